@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# One entry point for setting up, building, testing and running the reader.
+#   ./build.sh build          install what is missing, build release into build/
+#   ./build.sh test           build, then run every test
+#   ./build.sh run [ARGS]     build, then start the reader on the demo issue
+#   ./build.sh issue DIR OUT  pack the issue folder DIR into OUT/MP#64.EXE
+#   ./build.sh asan           build and test with AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+
+PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev sox xvfb)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "build.sh: installing missing Debian packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "build.sh: these packages are missing and I am neither root nor able to use sudo:" >&2
+      echo "  apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
+    { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; } || {
+      echo "build.sh: could not install: ${missing[*]}" >&2
+      exit 1
+    }
+}
+
+build_preset() {
+  local preset=$1
+  install_missing
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
+
+cmd=${1:-build}
+shift || true
+case "$cmd" in
+  build) build_preset release ;;
+  test)
+    build_preset release
+    ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+    ;;
+  asan)
+    build_preset asan
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" "$@"
+    ;;
+  run)
+    build_preset release
+    exec "$ROOT/tools/run-demo.sh" "$@"
+    ;;
+  issue)
+    [ $# -eq 2 ] || { echo "usage: ./build.sh issue DIR OUTDIR" >&2; exit 2; }
+    build_preset release
+    "$ROOT/tools/build-issue.sh" "$1" "$2"
+    ;;
+  *) echo "usage: ./build.sh build|test|run|issue DIR OUTDIR|asan" >&2; exit 2 ;;
+esac

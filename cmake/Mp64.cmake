@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: MIT
+# Shared compile settings and helpers for every target of the project.
+
+add_library(mp64_options INTERFACE)
+target_compile_options(mp64_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
+if(MP64_WERROR)
+  target_compile_options(mp64_options INTERFACE -Werror)
+endif()
+target_include_directories(mp64_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(mp64_options INTERFACE MP64_VERSION="${PROJECT_VERSION}")
+if(MP64_SANITIZE)
+  target_compile_options(mp64_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(mp64_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# mp64_add_test(NAME SOURCES... LIBS libs...): one GoogleTest executable registered with CTest.
+function(mp64_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE mp64_options ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()

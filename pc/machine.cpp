@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#include "pc/machine.h"
+
+#include <algorithm>
+
+#include "pc/pit.h"
+#include "pc/power.h"
+
+namespace pc {
+
+namespace {
+constexpr Nanos kPollCost = 20 * kMicro;  // one polling service call, headless
+constexpr Nanos kIdleStep = 1 * kMilli;   // longest jump of a blocking wait with nothing queued
+}  // namespace
+
+Machine::Machine(MachineConfig config) : config_(std::move(config)) {
+  pic.attach(io);
+  pit_ = &add(std::make_unique<Pit>(*this));
+}
+
+Machine::~Machine() = default;
+
+FarPtr Machine::add_routine(uint16_t segment, Routine routine, std::string name) {
+  uint16_t& off = next_routine_off_[segment];
+  if (off == 0) off = 0x0100;
+  FarPtr at{segment, off};
+  off = uint16_t(off + 0x10);
+  // The address holds an IRET, as a stub would, for code that inspects it.
+  mem.write8(at.linear(), 0xCF);
+  routines_[at.linear()] = std::move(routine);
+  if (!name.empty()) routine_names_[at.linear()] = std::move(name);
+  return at;
+}
+
+FarPtr Machine::set_interrupt(uint8_t n, uint16_t segment, Routine routine, std::string name) {
+  FarPtr at = add_routine(segment, std::move(routine), std::move(name));
+  set_vector(n, at);
+  return at;
+}
+
+FarPtr Machine::vector(uint8_t n) const {
+  return {mem.read16(n * 4u + 2), mem.read16(n * 4u)};
+}
+
+void Machine::set_vector(uint8_t n, FarPtr target) {
+  mem.write16(n * 4u, target.off);
+  mem.write16(n * 4u + 2, target.seg);
+}
+
+const std::string* Machine::routine_name(FarPtr target) const {
+  auto it = routine_names_.find(target.linear());
+  return it == routine_names_.end() ? nullptr : &it->second;
+}
+
+void Machine::run_routine(FarPtr target, Regs& r, uint8_t vec, bool traced) {
+  auto it = routines_.find(target.linear());
+  if (it == routines_.end()) {
+    // No code at that address: behaves like an IRET stub.
+    if (traced) trace.printf("int %02x -> no handler at %04x:%04x", vec, target.seg, target.off);
+    return;
+  }
+  Routine routine = it->second;  // a copy: the routine may replace itself
+  routine(r);
+}
+
+void Machine::intr(uint8_t n, Regs& r) {
+  safe_point();
+  bool saved = if_;
+  run_routine(vector(n), r, n, true);
+  if_ = saved;  // IRET restores the caller's flags
+}
+
+void Machine::far_call(FarPtr target, Regs& r) {
+  safe_point();
+  run_routine(target, r, 0, true);
+}
+
+void Machine::call(FarPtr target, Regs& r) { run_routine(target, r, 0, false); }
+
+uint8_t Machine::inb(uint16_t port) {
+  if (std::find(safe_ports_.begin(), safe_ports_.end(), port) != safe_ports_.end()) safe_point();
+  uint8_t v = io.in8(port);
+  if (trace.on()) trace.printf("inb %04x %02x", port, v);
+  return v;
+}
+
+void Machine::outb(uint16_t port, uint8_t value) {
+  if (trace.on()) trace.printf("outb %04x %02x", port, value);
+  io.out8(port, value);
+}
+
+uint16_t Machine::inw(uint16_t port) {
+  uint16_t v = io.in16(port);
+  if (trace.on()) trace.printf("inw %04x %04x", port, v);
+  return v;
+}
+
+void Machine::outw(uint16_t port, uint16_t value) {
+  if (trace.on()) trace.printf("outw %04x %04x", port, value);
+  io.out16(port, value);
+}
+
+void Machine::set_host(Host* host) {
+  host_ = host;
+  if (host_) host_->attach(*this);
+}
+
+void Machine::advance_to(Nanos t) {
+  if (t > now_) now_ = t;
+  safe_point();
+}
+
+void Machine::deliver_interrupts() {
+  while (if_ && pic.has_request()) {
+    int vec = pic.acknowledge();
+    if (vec < 0) break;
+    Regs r{};
+    if_ = false;  // the processor clears IF when it takes an interrupt
+    run_routine(vector(uint8_t(vec)), r, uint8_t(vec), false);
+    if_ = true;  // IRET
+  }
+}
+
+void Machine::safe_point() {
+  if (safe_depth_ > 0) return;  // device events and routines do not nest
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  } depth(safe_depth_);
+  if (host_) host_->sync_clock(*this);
+  for (;;) {
+    deliver_interrupts();
+    Nanos when = 0;
+    Scheduler::Event event;
+    if (!sched.pop_due(now_, when, event)) break;
+    event(when);
+  }
+}
+
+void Machine::poll_cost() {
+  if (realtime()) {
+    safe_point();
+    return;
+  }
+  advance(kPollCost);
+}
+
+void Machine::idle() {
+  Nanos next = std::min(sched.next_time(), now_ + kIdleStep);
+  if (next <= now_) next = now_ + 1;
+  if (realtime()) {
+    host_->idle(*this, next);
+    safe_point();
+    return;
+  }
+  advance_to(next);
+}
+
+void Machine::retrace_began() {
+  if (host_) host_->retrace(*this);
+}
+
+void Machine::end_process(uint8_t code) {
+  ended_ = true;
+  return_code_ = code;
+  throw ProcessEnd{code};
+}
+
+void Machine::power_off(int exit_code) { throw PowerOff{exit_code}; }
+
+}  // namespace pc

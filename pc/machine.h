@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// The stand-in PC: memory, ports, interrupt controllers, timer, vectors and the
+// devices that answer the services a DOS program uses. One thread: interrupt
+// routines run only at safe points while the interrupt flag is set.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pc/host.h"
+#include "pc/io_bus.h"
+#include "pc/machine_config.h"
+#include "pc/memory.h"
+#include "pc/pic.h"
+#include "pc/regs.h"
+#include "pc/scheduler.h"
+#include "pc/trace.h"
+
+namespace pc {
+
+class Machine;
+class Pit;
+
+// A device plugged into the machine. Devices own their ports and memory ranges.
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual const char* name() const = 0;
+};
+
+// Code the machine can jump to: a BIOS service, a driver entry, an interrupt
+// routine of the program. It is reached through a far pointer like real code.
+using Routine = std::function<void(Regs&)>;
+
+class Machine {
+ public:
+  explicit Machine(MachineConfig config = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineConfig& config() const { return config_; }
+  MachineConfig& config() { return config_; }
+
+  Memory mem;
+  IoBus io;
+  Scheduler sched;
+  Pic pic;
+  Trace trace;
+
+  // --- devices -----------------------------------------------------------
+  template <class T>
+  T& add(std::unique_ptr<T> device) {
+    T& ref = *device;
+    devices_.push_back(std::move(device));
+    return ref;
+  }
+  template <class T>
+  T* find() const {
+    for (auto& d : devices_)
+      if (auto* p = dynamic_cast<T*>(d.get())) return p;
+    return nullptr;
+  }
+  Pit& pit() { return *pit_; }
+
+  // --- code and vectors ---------------------------------------------------
+  // Places a routine at a fresh address of the given segment and returns it.
+  // BIOS and drivers use segment F000h and C000h; the program its own code segment.
+  FarPtr add_routine(uint16_t segment, Routine routine, std::string name = {});
+  // Installs a routine as the handler of interrupt n (writes the vector table).
+  FarPtr set_interrupt(uint8_t n, uint16_t segment, Routine routine, std::string name = {});
+  FarPtr vector(uint8_t n) const;
+  void set_vector(uint8_t n, FarPtr target);
+  const std::string* routine_name(FarPtr target) const;
+
+  // Software interrupt (INT n): a safe point, then the routine the vector names.
+  void intr(uint8_t n, Regs& r);
+  // A far call (CALL FAR), as to the XMS driver's entry.
+  void far_call(FarPtr target, Regs& r);
+  // Same without the trace line and without a safe point: for routines calling
+  // routines (a BIOS handler chaining to another).
+  void call(FarPtr target, Regs& r);
+
+  // --- the processor's interrupt flag -------------------------------------
+  void cli() { if_ = false; }
+  void sti() { if_ = true; }
+  bool interrupts_enabled() const { return if_; }
+
+  // --- port I/O as the program does it: traced --------------------------
+  uint8_t inb(uint16_t port);
+  void outb(uint16_t port, uint8_t value);
+  uint16_t inw(uint16_t port);
+  void outw(uint16_t port, uint16_t value);
+  // Reads of these ports are safe points (the retrace status).
+  void mark_safe_port(uint16_t port) { safe_ports_.push_back(port); }
+
+  // --- time --------------------------------------------------------------
+  Nanos now() const { return now_; }
+  // Moves the clock forward (never back) and runs what became due.
+  void advance_to(Nanos t);
+  void advance(Nanos dt) { advance_to(now_ + dt); }
+  // Runs due device events and delivers pending interrupts.
+  void safe_point();
+  // A polling service call (key check, mouse read, time of day): costs a
+  // little virtual time headless, may yield a little in a window.
+  void poll_cost();
+  // A blocking wait that found nothing: time moves to the next event.
+  void idle();
+  // Called by the display device at the start of each vertical retrace.
+  void retrace_began();
+
+  Host* host() const { return host_; }
+  void set_host(Host* host);
+  bool realtime() const { return host_ && host_->realtime(); }
+
+  // --- ends -----------------------------------------------------------------
+  [[noreturn]] void end_process(uint8_t code);
+  [[noreturn]] void power_off(int exit_code = 0);
+  bool process_ended() const { return ended_; }
+  uint8_t return_code() const { return return_code_; }
+
+ private:
+  void deliver_interrupts();
+  void run_routine(FarPtr target, Regs& r, uint8_t vector_for_trace, bool traced);
+
+  MachineConfig config_;
+  std::vector<std::unique_ptr<Device>> devices_;
+  Pit* pit_ = nullptr;
+  std::unordered_map<uint32_t, Routine> routines_;
+  std::unordered_map<uint32_t, std::string> routine_names_;
+  std::unordered_map<uint16_t, uint16_t> next_routine_off_;
+  std::vector<uint16_t> safe_ports_;
+  Host* host_ = nullptr;
+  Nanos now_ = 0;
+  bool if_ = true;
+  int safe_depth_ = 0;
+  bool ended_ = false;
+  uint8_t return_code_ = 0;
+};
+
+}  // namespace pc

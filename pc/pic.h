@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The two 8259 interrupt controllers: masks at 21h/A1h, end of interrupt at
+// 20h/A0h, the slave cascaded on line 2 of the master. Vector bases 08h and 70h.
+#pragma once
+#include <cstdint>
+
+#include "pc/io_bus.h"
+
+namespace pc {
+
+class Pic : public PortHandler {
+ public:
+  void attach(IoBus& bus);
+
+  // A device raises an interrupt line (edge): the request waits until delivered.
+  void raise(int irq);
+  // The vector of the request to deliver now, or -1; marks it in service.
+  int acknowledge();
+  bool has_request() const;
+
+  uint8_t mask(int chip) const { return chip ? slave_.imr : master_.imr; }
+  uint8_t in_service(int chip) const { return chip ? slave_.isr : master_.isr; }
+  uint8_t requests(int chip) const { return chip ? slave_.irr : master_.irr; }
+
+  uint8_t in8(uint16_t port) override;
+  void out8(uint16_t port, uint8_t value) override;
+
+ private:
+  struct Chip {
+    uint8_t irr = 0, isr = 0, imr = 0;
+    uint8_t base = 0;
+    int init_step = 0;  // ICW sequence position, 0 when idle
+    bool icw4 = false;
+    bool read_isr = false;
+  };
+  // Highest-priority unmasked request not blocked by a service in progress, or -1.
+  static int best(const Chip& c, uint8_t extra_requests);
+  void command(Chip& c, uint8_t value);
+  void data(Chip& c, uint8_t value);
+
+  Chip master_{0, 0, 0xB8, 0x08};
+  Chip slave_{0, 0, 0x8D, 0x70};
+};
+
+}  // namespace pc
