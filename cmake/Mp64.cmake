@@ -3,6 +3,11 @@
 
 add_library(mp64_options INTERFACE)
 target_compile_options(mp64_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict overlaps inside std::string at -O2 and above
+# (GCC bug 105329); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(mp64_options INTERFACE -Wno-restrict)
+endif()
 if(MP64_WERROR)
   target_compile_options(mp64_options INTERFACE -Werror)
 endif()

@@ -1,10 +1,59 @@
 // SPDX-License-Identifier: MIT
-// The display engine's variables (AdapterCode, ModeWords, VesaWindowFactor, screen store, pointer, sink states).
+// The display engine's variables: the chosen adapter and its mode words, the
+// screen store's handle, the pointer's background, the highlight bars' saves and
+// the state the video sinks carry from one call of the decompressor to the next.
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "archive/video_sinks.h"
+#include "pc/regs.h"
 
 namespace display {
 
-struct DisplayState {};
+// The three BIOS mode words of the chosen adapter: 640x480, 640x400, 800x600.
+using ModeWords = std::array<uint16_t, 3>;
+
+// The PCX decoder's position and pending run, set by the picture loader.
+struct PcxSinkState {
+  uint8_t bank = 0;
+  uint16_t window_offset = 0;
+  uint8_t header_pending = 1;
+  uint8_t run_pending = 0;
+  uint16_t run_length = 0;
+  uint32_t frame_bytes_left = 0;
+  std::array<uint8_t, 768> stream_tail{};
+  // Header bytes still to pass and the width field gathered from them, so a
+  // header split over calls is read as one.
+  uint8_t header_left = 128;
+  uint16_t header_width = 0;
+};
+
+struct DisplayState {
+  uint8_t adapter_code = 0;        // AdapterCode
+  ModeWords mode_words{};          // ModeWords
+  uint8_t vesa_window_factor = 0;  // VesaWindowFactor
+
+  // The XMS driver's entry (frame/xms.h); 0:0 until a driver answers. Kept
+  // here beside the screen store, its only user.
+  pc::FarPtr xms_entry{};
+  uint16_t screen_store_handle = 0xFFFF;  // ScreenStore
+
+  std::array<uint8_t, 768> palette_buffer{};  // PaletteBuffer
+
+  std::array<uint8_t, 256> pointer_background{};  // PointerBackground
+  uint32_t pointer_old_pos = 310000;              // PointerOldPos
+  uint32_t pointer_new_pos = 0;                   // PointerNewPos
+
+  std::array<uint8_t, 4200> contents_bar_save{};  // ContentsBarSave
+  std::array<uint8_t, 3780> list_bar_save{};      // ListBarSave
+
+  PcxSinkState pcx;           // PcxSinkState
+  uint8_t selected_bank = 0;  // the bank the PCX sink selected last
+  uint8_t picture_mode_changed = 0;
+
+  archive::PlanarSinkState planar;  // PlanarSinkState
+  archive::CelSinkState cel;        // CelSinkState
+};
 
 }  // namespace display

@@ -1,10 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The frame's variables (PSP segment, XMS entry, configuration record).
+// The frame's program-wide variables: the PSP, the configuration record's
+// switches and the first-run probes' scratch.
 #pragma once
 #include <cstdint>
 
 namespace frame {
 
-struct FrameState {};
+// The five bytes of "MP#64.CFG", as stored.
+struct ConfigRecord {
+  uint8_t adapter_code = 0;
+  uint8_t music_wanted = 0;
+  uint16_t mode640x480 = 0;
+  uint8_t hidden_page_switch = 0;
+};
+
+// The value of `hidden_page_switch` that unlocks the hidden contents page.
+// The program compares with it and never writes it (the file always gets 0).
+constexpr uint8_t kHiddenPageUnlock = 0x40;
+
+struct FrameState {
+  uint16_t psp_seg = 0;
+  uint8_t music_wanted = 0;        // the configuration's music switch
+  uint8_t hidden_page_switch = 0;  // as read from the configuration file
+  uint16_t probe_detected_line = 0;  // written by the SB probe's interrupt routines
+};
 
 }  // namespace frame

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "archive/export.h"
+
+#include <algorithm>
+#include <array>
+
+#include "archive/file_sinks.h"
+#include "archive/stream.h"
+#include "frame/dos_calls.h"
+#include "frame/program.h"
+#include "frame/program_memory.h"
+
+namespace archive {
+
+namespace {
+
+constexpr uint16_t kArchiveAttribute = 0x20;
+
+// INT 21h 3Ch with CX = 20h: the exported files carry the archive attribute.
+uint16_t create_output(Program& p, std::string_view name) {
+  std::array<char, 256> z{};
+  const std::size_t n = std::min(name.size(), z.size() - 1);
+  name.copy(z.data(), n);
+  p.m.mem.write({frame::memory::kDataSeg, frame::memory::kNameOff}, z.data(), n + 1);
+  pc::Regs r;
+  r.ax = 0x3C00;
+  r.cx = kArchiveAttribute;
+  r.ds = frame::memory::kDataSeg;
+  r.dx = frame::memory::kNameOff;
+  p.m.intr(0x21, r);
+  return r.cf ? kNoHandle : r.ax;
+}
+
+void close_output(Program& p) {
+  if (p.archive.output_handle == kNoHandle) return;
+  frame::dos::close(p.m, p.archive.output_handle);
+  p.archive.output_handle = kNoHandle;
+}
+
+// Opens the program's file and, only when that worked, creates the target: an
+// empty file would hide a missing module from the next run's existence test.
+bool open_export(Program& p, std::string_view target) {
+  if (!open_program_file(p)) return false;
+  p.archive.output_handle = create_output(p, target);
+  return true;
+}
+
+bool file_exists(Program& p, std::string_view name) {
+  const uint16_t h = frame::dos::open(p.m, name, 0);
+  if (h == frame::dos::kFailed) return false;
+  frame::dos::close(p.m, h);  // only a test for existence: give the handle back
+  return true;
+}
+
+void put_digits(char* at, uint16_t entry) {
+  at[0] = char('0' + entry / 100 % 10);
+  at[1] = char('0' + entry / 10 % 10);
+  at[2] = char('0' + entry % 10);
+}
+
+void export_module(Program& p, const char* file, char digit, uint32_t block_start) {
+  if (!p.archive.modules_heading_shown) {
+    frame::dos::print(p.m, kModulesHeading);
+    p.archive.modules_heading_shown = true;
+  }
+  const bool opened = open_export(p, file);
+  if (opened) position_input(p, block_start);
+  frame::dos::put_char(p.m, uint8_t(digit));
+  frame::dos::put_char(p.m, '.');
+  frame::dos::put_char(p.m, ' ');
+  explode_input(p, kDottedFileSink);
+  close_input(p);
+  close_output(p);
+  frame::dos::put_char(p.m, '\r');
+  frame::dos::put_char(p.m, '\n');
+}
+
+void export_entry(Program& p, std::string_view name, uint16_t entry) {
+  const auto& offsets = p.issue.entry_offsets;
+  if (entry >= offsets.size()) return;
+  if (!open_export(p, name)) return;
+  position_input(p, offsets[entry]);
+  explode_input(p, kFileSink);
+  close_input(p);
+  close_output(p);
+}
+
+}  // namespace
+
+std::string_view article_export_name(Program& p, uint16_t entry) {
+  put_digits(p.archive.article_name.data() + 9, entry);
+  return {p.archive.article_name.data(), 12};
+}
+
+std::string_view picture_export_name(Program& p, uint16_t entry) {
+  put_digits(p.archive.picture_name.data() + 5, entry);
+  return {p.archive.picture_name.data(), 12};
+}
+
+void export_modules(Program& p) {
+  p.archive.modules_heading_shown = false;
+  if (!file_exists(p, kModule1File))
+    export_module(p, kModule1File, '1', uint32_t(p.issue.block_table[5]));
+  if (!file_exists(p, kModule2File))
+    export_module(p, kModule2File, '2', uint32_t(p.issue.block_table[6]));
+  frame::dos::put_char(p.m, 'O');
+  frame::dos::put_char(p.m, 'k');
+  frame::dos::put_char(p.m, '.');
+}
+
+void export_article(Program& p, uint16_t entry) {
+  export_entry(p, article_export_name(p, entry), entry);
+}
+
+void export_picture(Program& p, uint16_t entry) {
+  export_entry(p, picture_export_name(p, entry), entry);
+}
+
+}  // namespace archive

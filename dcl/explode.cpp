@@ -1,0 +1,377 @@
+// SPDX-License-Identifier: MIT
+// Table-driven decoder: the bit stream sits in a 64-bit register that is refilled with whole
+// words while the input buffer has them, and every prefix code is resolved with one lookup.
+// The hot state lives in locals of decode() and goes back to its structs only around the
+// calls of the read and write routines.
+#include "dcl/explode.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "dcl/format.h"
+
+namespace dcl {
+namespace {
+
+// Lookup table for a prefix code: indexed by the next `IndexBits` stream bits, each entry holds
+// the code length in the high byte and the symbol in the low byte.
+template <int IndexBits, std::size_t N>
+constexpr std::array<uint16_t, (1u << IndexBits)> decode_table(
+    const std::array<uint8_t, N>& bits, const std::array<uint16_t, N>& codes) {
+  std::array<uint16_t, (1u << IndexBits)> table{};
+  for (std::size_t sym = 0; sym < N; ++sym) {
+    const unsigned len = bits[sym];
+    for (unsigned high = 0; high < (1u << (IndexBits - len)); ++high) {
+      table[codes[sym] | (high << len)] = static_cast<uint16_t>((len << 8) | sym);
+    }
+  }
+  return table;
+}
+
+// Length codes resolve straight to what the copy needs, for each dictionary size.
+struct LengthEntry {
+  uint8_t used_bits;  // flag bit and code
+  uint8_t extra_bits;
+  uint8_t low_bits;  // distance bits after the distance code
+  uint8_t unused;
+  uint16_t base;
+};
+
+using LengthTable = std::array<LengthEntry, (1u << kMaxLengthCodeBits)>;
+
+constexpr std::array<LengthTable, kMaxDictBits - kMinDictBits + 1> length_tables() {
+  const auto symbols = decode_table<kMaxLengthCodeBits>(kLengthCodeBits, kLengthCodes);
+  std::array<LengthTable, kMaxDictBits - kMinDictBits + 1> tables{};
+  for (int dict_bits = kMinDictBits; dict_bits <= kMaxDictBits; ++dict_bits) {
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+      const int sym = symbols[i] & 0xff;
+      tables[dict_bits - kMinDictBits][i] = {
+          static_cast<uint8_t>(1 + (symbols[i] >> 8)), kLengthExtraBits[sym],
+          static_cast<uint8_t>(distance_low_bits(kLengthBase[sym], dict_bits)), 0,
+          kLengthBase[sym]};
+    }
+  }
+  return tables;
+}
+
+constexpr auto kLiteralTable = decode_table<kMaxLiteralCodeBits>(kLiteralCodeBits, kLiteralCodes);
+constexpr auto kLengthTables = length_tables();
+
+// Most copies have a length without extra bits and short codes: one lookup on the 11 bits after
+// the flag resolves length and distance code together. Entry bits: 0-4 bits used (flag, length
+// code, distance code), 5-7 low distance bits, 8-13 distance symbol, 16-25 length, 31 resolved.
+constexpr int kPairIndexBits = 11;
+constexpr uint32_t kPairResolved = 1u << 31;
+using PairTable = std::array<uint32_t, (1u << kPairIndexBits)>;
+
+constexpr std::array<PairTable, kMaxDictBits - kMinDictBits + 1> pair_tables() {
+  const auto lengths = decode_table<kMaxLengthCodeBits>(kLengthCodeBits, kLengthCodes);
+  const auto distances = decode_table<kMaxDistanceCodeBits>(kDistanceCodeBits, kDistanceCodes);
+  std::array<PairTable, kMaxDictBits - kMinDictBits + 1> tables{};
+  for (int dict_bits = kMinDictBits; dict_bits <= kMaxDictBits; ++dict_bits) {
+    for (unsigned i = 0; i < (1u << kPairIndexBits); ++i) {
+      const unsigned le = lengths[i & ((1u << kMaxLengthCodeBits) - 1)];
+      const unsigned len_bits = le >> 8;
+      const unsigned sym = le & 0xff;
+      if (kLengthExtraBits[sym] != 0) continue;
+      const unsigned de = distances[(i >> len_bits) & ((1u << kMaxDistanceCodeBits) - 1)];
+      const unsigned dist_bits = de >> 8;
+      if (len_bits + dist_bits > kPairIndexBits) continue;  // the code runs past the index
+      const unsigned length = kLengthBase[sym];
+      tables[dict_bits - kMinDictBits][i] =
+          kPairResolved | (length << 16) | ((de & 0xff) << 8) |
+          (static_cast<unsigned>(distance_low_bits(length, dict_bits)) << 5) |
+          (1 + len_bits + dist_bits);
+    }
+  }
+  return tables;
+}
+
+constexpr auto kPairTables = pair_tables();
+constexpr auto kDistanceTable =
+    decode_table<kMaxDistanceCodeBits>(kDistanceCodeBits, kDistanceCodes);
+
+// Window layout: 4 KB of history, then up to 4 KB of new output that goes out as one write, then
+// room for the longest copy or a register's worth of literals that may run past the window end,
+// then slack for the copies' 16-byte steps.
+constexpr std::size_t kHistory = kMaxDict;
+constexpr std::size_t kFlushAt = kHistory + kWriteWindow;
+constexpr std::size_t kWindowBytes = kFlushAt + kMaxMatch + 16;
+
+// The input side: a 2 KB buffer filled by the caller's read routine, and the bit register.
+struct BitInput {
+  ReadFn read = nullptr;
+  void* ctx = nullptr;
+  uint8_t buffer[kReadRequest];
+  const uint8_t* next = buffer;
+  const uint8_t* end = buffer;
+  std::size_t consumed_before = 0;  // input bytes that came before `buffer`
+  bool at_end = false;
+  uint64_t bits = 0;
+  int count = 0;  // valid bits in `bits`
+
+  std::size_t fill() {
+    consumed_before += static_cast<std::size_t>(end - buffer);
+    const std::size_t got = std::min(read(buffer, kReadRequest, ctx), kReadRequest);
+    next = buffer;
+    end = buffer + got;
+    if (got == 0) at_end = true;
+    return got;
+  }
+
+  // Byte by byte, calling the read routine as needed: the register gets more than 56 bits
+  // unless the input ends first.
+  void refill_slow() {
+    while (count <= 56) {
+      if (next == end) {
+        if (at_end || fill() == 0) return;
+        continue;
+      }
+      bits |= static_cast<uint64_t>(*next++) << count;
+      count += 8;
+    }
+  }
+
+  // Input offset of the byte that holds the next unread bit, or with `whole_bytes` of the first
+  // byte none of whose bits were read.
+  std::size_t offset(bool whole_bytes) const {
+    const std::size_t loaded = consumed_before + static_cast<std::size_t>(next - buffer);
+    const auto held = static_cast<std::size_t>(count);
+    return loaded - (whole_bytes ? held / 8 : (held + 7) / 8);
+  }
+};
+
+struct Window {
+  WriteFn write = nullptr;
+  void* ctx = nullptr;
+  std::size_t pos = kHistory;
+  std::size_t start = kHistory;             // first valid byte: 0 once the history is full
+  alignas(16) uint8_t bytes[kWindowBytes];  // no bytes are read before they are written
+
+  void flush_full() {
+    while (pos >= kFlushAt) {
+      write(bytes + kHistory, kWriteWindow, ctx);
+      std::memmove(bytes, bytes + kWriteWindow, pos - kWriteWindow);
+      pos -= kWriteWindow;
+      start = 0;
+    }
+  }
+};
+
+// Copies `length` bytes from `distance` back; may write up to 15 bytes past the end. Every
+// step reads only bytes that earlier steps finished writing.
+inline void copy_match(uint8_t* to, std::size_t distance, std::size_t length) {
+  const uint8_t* from = to - distance;
+  if (distance >= 16) {
+    for (std::size_t i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
+  } else if (distance >= 8) {
+    for (std::size_t i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
+  } else if (distance == 1) {
+    std::memset(to, *from, length < 16 ? 16 : length);
+  } else {
+    // A short period: lay down its first 8 bytes one by one, then step over a multiple of the
+    // period that is at least 8 bytes long.
+    static constexpr uint8_t kPeriod[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+    for (std::size_t i = 0; i < 8; ++i) to[i] = from[i];
+    from = to - kPeriod[distance];
+    for (std::size_t i = 8; i < length; i += 8) std::memcpy(to + i, from + i, 8);
+  }
+}
+
+int decode(BitInput& in, Window& out, bool coded_literals, int dict_bits) {
+  uint64_t bits = in.bits;
+  int count = in.count;
+  const uint8_t* next = in.next;
+  const uint8_t* end = in.end;
+  uint8_t* const win = out.bytes;
+  std::size_t pos = out.pos;
+  std::size_t start = out.start;
+  const LengthTable& length_table = kLengthTables[dict_bits - kMinDictBits];
+  const PairTable& pair_table = kPairTables[dict_bits - kMinDictBits];
+  int result;
+
+  const auto save_input = [&] {
+    in.bits = bits;
+    in.count = count;
+    in.next = next;
+  };
+  const auto load_input = [&] {
+    bits = in.bits;
+    count = in.count;
+    next = in.next;
+    end = in.end;
+  };
+
+  for (;;) {
+    if (pos >= kFlushAt) {
+      out.pos = pos;
+      out.flush_full();
+      pos = out.pos;
+      start = out.start;
+    }
+    if (end - next >= 8) {
+      // Top the register up to 56..63 bits without a branch. The bits above `count` may already
+      // hold a partial next byte; OR-ing the same byte in again leaves them unchanged.
+      uint64_t word;
+      std::memcpy(&word, next, 8);  // the stream is little-endian, as is the host
+      bits |= word << count;
+      next += (63 - count) >> 3;
+      count |= 56;
+    } else if (count < 32) {
+      save_input();
+      in.refill_slow();
+      load_input();
+      if (count <= 0) {
+        result = kExplodeBadData;  // input ended without the end code
+        break;
+      }
+    }
+
+    if ((bits & 1) == 0) {
+      if (!coded_literals) {
+        // Plain literals: take as many as the register holds in one go.
+        if (count < 9) {
+          result = kExplodeBadData;
+          break;
+        }
+        do {
+          win[pos++] = static_cast<uint8_t>(bits >> 1);
+          bits >>= 9;
+          count -= 9;
+        } while (count >= 9 && (bits & 1) == 0);  // at most 7, into the window's slack
+        continue;
+      }
+      const uint16_t e = kLiteralTable[(bits >> 1) & ((1u << kMaxLiteralCodeBits) - 1)];
+      const int used = 1 + (e >> 8);
+      if (used > count) {
+        result = kExplodeBadData;
+        break;
+      }
+      win[pos++] = static_cast<uint8_t>(e);
+      bits >>= used;
+      count -= used;
+      continue;
+    }
+
+    std::size_t length;
+    std::size_t distance;
+    int used;
+    const uint32_t pe = pair_table[(bits >> 1) & ((1u << kPairIndexBits) - 1)];
+    if (pe & kPairResolved) {
+      used = static_cast<int>(pe & 31);
+      const int low_bits = (pe >> 5) & 7;
+      length = (pe >> 16) & 0x3ff;
+      distance = ((((pe >> 8) & 63) << low_bits) | ((bits >> used) & ((1u << low_bits) - 1))) + 1;
+      used += low_bits;
+    } else {
+      const LengthEntry le = length_table[(bits >> 1) & ((1u << kMaxLengthCodeBits) - 1)];
+      used = le.used_bits;
+      length = le.base + ((bits >> used) & ((1u << le.extra_bits) - 1));
+      used += le.extra_bits;
+      if (length == kEndLength) {
+        if (used > count) {
+          result = kExplodeBadData;
+          break;
+        }
+        bits >>= used;
+        count -= used;
+        result = kExplodeOk;
+        break;
+      }
+      const uint16_t de = kDistanceTable[(bits >> used) & ((1u << kMaxDistanceCodeBits) - 1)];
+      used += de >> 8;
+      const int low_bits = le.low_bits;
+      distance = ((static_cast<std::size_t>(de & 0xff) << low_bits) |
+                  ((bits >> used) & ((1u << low_bits) - 1))) +
+                 1;
+      used += low_bits;
+    }
+    if (used > count || distance > pos - start) {
+      result = kExplodeBadData;
+      break;
+    }
+    bits >>= used;
+    count -= used;
+    copy_match(win + pos, distance, length);
+    pos += length;
+  }
+  save_input();
+  out.pos = pos;
+  return result;
+}
+
+}  // namespace
+
+int explode(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset) {
+  // Default-initialised, so that the buffers are not cleared first.
+  BitInput in;
+  in.read = read;
+  in.ctx = ctx;
+  Window out;
+  out.write = write;
+  out.ctx = ctx;
+  const auto stop = [&](int result, std::size_t offset) {
+    if (stop_offset) *stop_offset = offset;
+    return result;
+  };
+
+  if (in.fill() <= 4) return stop(kExplodeShortInput, 0);
+  const int literal_mode = in.buffer[0];
+  const int dict_bits = in.buffer[1];
+  if (dict_bits < kMinDictBits || dict_bits > kMaxDictBits) return stop(kExplodeBadDictionary, 1);
+  if (literal_mode != kLiteralsPlain && literal_mode != kLiteralsCoded) {
+    return stop(kExplodeBadLiteralMode, 0);
+  }
+  in.next += 2;
+
+  const int result = decode(in, out, literal_mode == kLiteralsCoded, dict_bits);
+  const std::size_t item_offset = in.offset(result == kExplodeOk);
+  out.flush_full();
+  const std::size_t rest = out.pos - kHistory;
+  if (result == kExplodeOk || rest > 0) write(out.bytes + kHistory, rest, ctx);
+  return stop(result, item_offset);
+}
+
+namespace {
+
+struct MemoryStream {
+  const uint8_t* data;
+  std::size_t size;
+  std::size_t pos;
+  std::vector<uint8_t>* out;
+};
+
+std::size_t read_memory(uint8_t* buffer, std::size_t size, void* ctx) {
+  auto& s = *static_cast<MemoryStream*>(ctx);
+  const std::size_t n = std::min(size, s.size - s.pos);
+  if (n) std::memcpy(buffer, s.data + s.pos, n);
+  s.pos += n;
+  return n;
+}
+
+void write_memory(const uint8_t* data, std::size_t size, void* ctx) {
+  auto& s = *static_cast<MemoryStream*>(ctx);
+  s.out->insert(s.out->end(), data, data + size);
+}
+
+}  // namespace
+
+int explode_buffer(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out,
+                   std::size_t* stop_offset) {
+  MemoryStream s{data, size, 0, &out};
+  return explode(read_memory, write_memory, &s, stop_offset);
+}
+
+const char* explode_result_name(int result) {
+  switch (result) {
+    case kExplodeOk: return "success";
+    case kExplodeBadDictionary: return "invalid dictionary size";
+    case kExplodeBadLiteralMode: return "invalid literal mode";
+    case kExplodeShortInput: return "input of 4 bytes or fewer";
+    case kExplodeBadData: return "broken or truncated data";
+    default: return "unknown result";
+  }
+}
+
+}  // namespace dcl

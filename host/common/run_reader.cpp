@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "host/common/run_reader.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/common/options.h"
+#include "host/headless/headless_host.h"
+#include "pc/power.h"
+#include "pc/standard_pc.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kDefaultTimeLimit = 600;  // seconds of virtual time, headless
+
+std::string folder_of(const std::string& path) {
+  std::error_code ec;
+  auto p = std::filesystem::path(path);
+  if (p.has_parent_path()) return p.parent_path().string();
+  return ".";
+}
+
+std::string own_executable(const std::string& argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? argv0 : self.string();
+}
+
+}  // namespace
+
+int run_reader(int argc, char** argv, const ProgramEntry& program) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return run_reader(args, own_executable(argc > 0 ? argv[0] : ""), program);
+}
+
+int run_reader(const std::vector<std::string>& args, const std::string& exe_path,
+               const ProgramEntry& program) {
+  std::string error;
+  auto opts = parse_options(args, folder_of(exe_path), error);
+  if (!opts) {
+    std::fprintf(stderr, "mp64: %s\n%s", error.c_str(), usage_text());
+    return kExitUsage;
+  }
+  if (opts->help) {
+    std::fputs(usage_text(), stdout);
+    return 0;
+  }
+  if (opts->version) {
+    std::printf("MP#64 reader %s\n", MP64_VERSION);
+    return 0;
+  }
+
+  // No window exists in this build: every run is headless.
+  HeadlessSetup setup;
+  if (!opts->script.empty()) {
+    std::ifstream in(opts->script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "mp64: cannot read the script %s\n", opts->script.c_str());
+      return kExitUsage;
+    }
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    auto steps = parse_script(text, error);
+    if (!steps) {
+      std::fprintf(stderr, "mp64: %s: %s\n", opts->script.c_str(), error.c_str());
+      return kExitUsage;
+    }
+    setup.steps = std::move(*steps);
+    setup.scripted = true;
+  }
+  setup.shot_dir = !opts->out_dir.empty()  ? opts->out_dir
+                   : !opts->script.empty() ? folder_of(opts->script)
+                                           : ".";
+  setup.wav = opts->wav;
+  double limit = opts->time_limit.value_or(kDefaultTimeLimit);
+  setup.time_limit = pc::Nanos(limit * double(pc::kSecond));
+
+  auto m = pc::make_standard_pc(opts->machine);
+  if (!opts->trace.empty() && !m->trace.open(opts->trace)) {
+    std::fprintf(stderr, "mp64: cannot write the trace %s\n", opts->trace.c_str());
+    return kExitUsage;
+  }
+  HeadlessHost headless(std::move(setup));
+  int code = 0;
+  try {
+    m->set_host(&headless);
+    program(*m);
+  } catch (const pc::ProcessEnd& end) {
+    code = end.code;
+  } catch (const pc::PowerOff& off) {
+    code = off.exit_code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mp64: stopped: %s\n", e.what());
+    code = 1;
+  }
+  m->set_host(nullptr);
+  headless.finish();
+  std::fflush(stdout);
+  return code;
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "music/effect_tables.h"
+
+namespace music {
+
+namespace {
+
+constexpr std::array<int8_t, 64> kSine = {
+    0,    13,   25,   38,   50,   61,   72,   82,  92,  100,  108,  114,  119,  123,  126,  127,
+    127,  127,  125,  121,  117,  111,  104,  96,  87,  77,   67,   56,   44,   32,   19,   6,
+    -6,   -19,  -32,  -44,  -56,  -67,  -77,  -87, -96, -104, -111, -117, -121, -125, -127, -128,
+    -128, -126, -123, -119, -114, -108, -100, -92, -82, -72,  -61,  -50,  -38,  -25,  -13,  0};
+
+constexpr std::array<uint8_t, 64> kRandomBytes = {
+    0x6D, 0xD2, 0xD9, 0x90, 0x9E, 0x12, 0x5A, 0x1D, 0x4D, 0xEE, 0x9E, 0x16, 0x2E, 0x1E, 0x33, 0xF4,
+    0x06, 0x9E, 0xF3, 0xA5, 0xEE, 0x29, 0x6E, 0xAD, 0xE8, 0xF2, 0x99, 0x7E, 0xA6, 0xA3, 0xB7, 0x1A,
+    0x97, 0x99, 0x86, 0xE8, 0x34, 0x5E, 0xAB, 0xD5, 0x8A, 0x68, 0x60, 0xAC, 0x09, 0x12, 0x5D, 0xB7,
+    0x8D, 0xD9, 0x05, 0x98, 0xAB, 0xD9, 0xD3, 0x63, 0x3F, 0x88, 0x04, 0xFE, 0x33, 0xB2, 0x87, 0xBB};
+
+constexpr std::array<std::array<int8_t, 64>, 4> make_waveforms() {
+  std::array<std::array<int8_t, 64>, 4> w{};
+  for (int k = 0; k < 64; ++k) {
+    w[kWaveSine][k] = kSine[k];
+    w[kWaveRamp][k] = int8_t(4 * k - 128);
+    w[kWaveSquare][k] = k < 32 ? int8_t(127) : int8_t(0);  // 0, not -128, in the low half
+    w[kWaveRandom][k] = int8_t(kRandomBytes[k]);
+  }
+  return w;
+}
+
+}  // namespace
+
+const std::array<std::array<int8_t, 64>, 4> kWaveforms = make_waveforms();
+
+const std::array<uint16_t, 16> kFinetuneTable = {7895, 7941, 7985, 8046, 8107, 8169, 8232, 8280,
+                                                 8363, 8413, 8463, 8529, 8581, 8651, 8723, 8757};
+
+uint8_t retrig_volume(uint8_t change, uint8_t volume) {
+  int v = volume;
+  switch (change & 15) {
+    case 0x1: v -= 1; break;
+    case 0x2: v -= 2; break;
+    case 0x3: v -= 4; break;
+    case 0x4: v -= 8; break;
+    case 0x5: v -= 16; break;
+    case 0x6: v = (2 * v) / 3; break;
+    case 0x7: v = v / 2; break;
+    case 0x9: v += 1; break;
+    case 0xA: v += 2; break;
+    case 0xB: v += 4; break;
+    case 0xC: v += 8; break;
+    case 0xD: v += 16; break;
+    case 0xE: v = (3 * v) / 2; break;
+    case 0xF: v = 2 * v; break;
+    default: return volume;  // 0 and 8: no change
+  }
+  if (v < 0) v = 0;
+  if (v > 64) v = 64;
+  return uint8_t(v);
+}
+
+}  // namespace music

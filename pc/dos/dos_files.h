@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The open files of the process: DOS handles 5 to 19 over host files of the
+// DOS directory. Handles 0 to 4 are the standard devices and are answered by
+// the DOS services themselves. Every call returns a DOS error code or 0.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+class DosFiles {
+ public:
+  static constexpr uint16_t kFirstHandle = 5;
+  static constexpr uint16_t kHandles = 20;  // the PSP's handle table
+
+  explicit DosFiles(std::string dir) : dir_(std::move(dir)) {}
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  // Open (mode 0 read, 1 write, 2 both) or create (truncating an existing file).
+  uint16_t open(std::string_view name, uint8_t mode, uint16_t& handle);
+  uint16_t create(std::string_view name, uint16_t& handle);
+  uint16_t close(uint16_t handle);
+  // Read and write at the handle's position; a write of 0 bytes sets the
+  // file's end at the position, as DOS does.
+  uint16_t read(uint16_t handle, uint8_t* dst, uint16_t n, uint16_t& got);
+  uint16_t write(uint16_t handle, const uint8_t* src, uint16_t n, uint16_t& put);
+  // Origin 0 start, 1 current, 2 end; the 32-bit position wraps as DOS keeps it.
+  uint16_t seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);
+  void close_all();
+  bool is_open(uint16_t handle) const;
+  int open_count() const;
+
+ private:
+  struct File {
+    int fd = -1;
+    uint8_t mode = 0;
+    uint32_t position = 0;
+  };
+  uint16_t place(int fd, uint8_t mode, uint16_t& handle);
+  File* file(uint16_t handle);
+
+  std::string dir_;
+  std::vector<File> files_ = std::vector<File>(kHandles);
+};
+
+}  // namespace pc

@@ -1,0 +1,151 @@
+# SPDX-License-Identifier: MIT
+# Builds the card's 8 x 16 ROM font in code page 437 order from PSF1 console
+# fonts (see docs/fonts.md) and writes it as a C++ source file.
+#   cmake -DPRIMARY=a.psf.gz -DFILL=b.psf.gz -DWORK=dir -DOUT=file.cpp -P make_rom_font.cmake
+# Each code page 437 character takes the glyph of its Unicode code point from
+# PRIMARY, else from FILL, else from the stand-in code point of kAliases.
+
+cmake_minimum_required(VERSION 3.25)
+
+# The Unicode code point of each code page 437 byte, 00h to FFh (the control
+# range with the shapes the PC's ROM gives it).
+set(CP437
+  0000 263A 263B 2665 2666 2663 2660 2022 25D8 25CB 25D9 2642 2640 266A 266B 263C
+  25BA 25C4 2195 203C 00B6 00A7 25AC 21A8 2191 2193 2192 2190 221F 2194 25B2 25BC
+  0020 0021 0022 0023 0024 0025 0026 0027 0028 0029 002A 002B 002C 002D 002E 002F
+  0030 0031 0032 0033 0034 0035 0036 0037 0038 0039 003A 003B 003C 003D 003E 003F
+  0040 0041 0042 0043 0044 0045 0046 0047 0048 0049 004A 004B 004C 004D 004E 004F
+  0050 0051 0052 0053 0054 0055 0056 0057 0058 0059 005A 005B 005C 005D 005E 005F
+  0060 0061 0062 0063 0064 0065 0066 0067 0068 0069 006A 006B 006C 006D 006E 006F
+  0070 0071 0072 0073 0074 0075 0076 0077 0078 0079 007A 007B 007C 007D 007E 2302
+  00C7 00FC 00E9 00E2 00E4 00E0 00E5 00E7 00EA 00EB 00E8 00EF 00EE 00EC 00C4 00C5
+  00C9 00E6 00C6 00F4 00F6 00F2 00FB 00F9 00FF 00D6 00DC 00A2 00A3 00A5 20A7 0192
+  00E1 00ED 00F3 00FA 00F1 00D1 00AA 00BA 00BF 2310 00AC 00BD 00BC 00A1 00AB 00BB
+  2591 2592 2593 2502 2524 2561 2562 2556 2555 2563 2551 2557 255D 255C 255B 2510
+  2514 2534 252C 251C 2500 253C 255E 255F 255A 2554 2569 2566 2560 2550 256C 2567
+  2568 2564 2565 2559 2558 2552 2553 256B 256A 2518 250C 2588 2584 258C 2590 2580
+  03B1 00DF 0393 03C0 03A3 03C3 00B5 03C4 03A6 0398 03A9 03B4 221E 03C6 03B5 2229
+  2261 00B1 2265 2264 2320 2321 00F7 2248 00B0 2219 00B7 221A 207F 00B2 25A0 00A0
+)
+# Code points whose glyph may stand for another: ► and ◄ drawn as ▶ and ◀.
+set(ALIASES 25BA=25B6 25C4=25C0)
+
+function(load_psf path prefix)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "ROM font source ${path} is missing (Debian package console-setup-linux)")
+  endif()
+  get_filename_component(name "${path}" NAME_WE)
+  set(raw "${WORK}/${name}.psf")
+  execute_process(COMMAND gzip -dc "${path}" OUTPUT_FILE "${raw}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot decompress ${path}")
+  endif()
+  file(READ "${raw}" hex HEX)
+  string(SUBSTRING "${hex}" 0 4 magic)
+  if(NOT magic STREQUAL "3604")
+    message(FATAL_ERROR "${path} is not a PSF1 font")
+  endif()
+  string(SUBSTRING "${hex}" 4 2 mode)
+  string(SUBSTRING "${hex}" 6 2 height)
+  math(EXPR mode "0x${mode}")
+  math(EXPR height "0x${height}")
+  math(EXPR has_table "${mode} & 2")
+  math(EXPR has_512 "${mode} & 1")
+  if(NOT height EQUAL 16 OR has_table EQUAL 0)
+    message(FATAL_ERROR "${path}: need an 8 x 16 font with a Unicode table")
+  endif()
+  set(count 256)
+  if(has_512)
+    set(count 512)
+  endif()
+  math(EXPR table_at "(4 + ${count} * 16) * 2")
+  string(LENGTH "${hex}" length)
+  set(glyph 0)
+  set(in_sequence OFF)
+  set(pos ${table_at})
+  while(pos LESS length AND glyph LESS count)
+    string(SUBSTRING "${hex}" ${pos} 2 lo)
+    math(EXPR hi_at "${pos} + 2")
+    string(SUBSTRING "${hex}" ${hi_at} 2 hi)
+    math(EXPR pos "${pos} + 4")
+    string(TOUPPER "${hi}${lo}" code)
+    if(code STREQUAL "FFFF")
+      math(EXPR glyph "${glyph} + 1")
+      set(in_sequence OFF)
+    elseif(code STREQUAL "FFFE")
+      set(in_sequence ON)
+    elseif(NOT in_sequence AND NOT DEFINED ${prefix}_${code})
+      set(${prefix}_${code} ${glyph} PARENT_SCOPE)
+      set(${prefix}_${code} ${glyph})
+    endif()
+  endwhile()
+  set(${prefix}_HEX "${hex}" PARENT_SCOPE)
+endfunction()
+
+load_psf("${PRIMARY}" A)
+load_psf("${FILL}" B)
+
+set(body "")
+set(missing "")
+set(byte 0)
+foreach(code ${CP437})
+  set(rows "")
+  set(found "")
+  set(candidates ${code})
+  foreach(alias ${ALIASES})
+    string(REPLACE "=" ";" pair "${alias}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    if(from STREQUAL code)
+      list(APPEND candidates ${to})
+    endif()
+  endforeach()
+  if(NOT byte EQUAL 0)
+    foreach(c ${candidates})
+      foreach(p A B)
+        if(NOT found AND DEFINED ${p}_${c})
+          math(EXPR at "(4 + ${${p}_${c}} * 16) * 2")
+          string(SUBSTRING "${${p}_HEX}" ${at} 32 rows)
+          set(found ON)
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+  if(NOT found)
+    set(rows "00000000000000000000000000000000")
+    if(NOT byte EQUAL 0)
+      list(APPEND missing ${code})
+    endif()
+  endif()
+  string(REGEX REPLACE "([0-9a-fA-F][0-9a-fA-F])" "0x\\1," rows "${rows}")
+  string(APPEND body "    ${rows}\n")
+  math(EXPR byte "${byte} + 1")
+endforeach()
+if(missing)
+  message(WARNING "ROM font: no glyph for U+${missing}; left blank")
+endif()
+
+file(WRITE "${OUT}.tmp" "// Generated by pc/video/make_rom_font.cmake from the console fonts named in
+// docs/fonts.md. Do not edit.
+//
+// Glyphs from u_vga16.bdf: Copyright (c) 2000, 2001 by Dmitry Bolkhovityanov.
+// All Rights Reserved. Permission is hereby granted, free of charge, to any
+// person obtaining a copy of this software and associated documentation files
+// (the \"Software\"), to deal in the Software without restriction, including
+// without limitation the rights to use, copy, modify, merge, publish,
+// distribute, sublicense, and/or sell copies of the Software, and to permit
+// persons to whom the Software is furnished to do so, subject to the
+// conditions in docs/fonts.md, which reproduces the notice in full.
+#include \"pc/video/rom_font.h\"
+
+namespace pc::video {
+
+const std::array<uint8_t, 4096>& rom_font_8x16() {
+  static const std::array<uint8_t, 4096> font = {
+${body}  };
+  return font;
+}
+
+}  // namespace pc::video
+")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// The main menu loop: the contents page and its click dispatch. Never returns.
+#pragma once
+#include "frame/program.h"
+
+namespace reader {
+
+[[noreturn]] void main_menu_loop(Program& p);
+// The press animation of a button: pressed look until release, then raised.
+void press_animation(Program& p, int button);
+
+}  // namespace reader

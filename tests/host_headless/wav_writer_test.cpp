@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The WAV file keeps the first format it got; its sizes are filled in at close.
+#include "host/headless/wav_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/pc_services/temp_dir.h"
+
+namespace {
+
+uint32_t le32(const std::string& s, size_t at) {
+  return uint8_t(s[at]) | uint8_t(s[at + 1]) << 8 | uint8_t(s[at + 2]) << 16 |
+         uint32_t(uint8_t(s[at + 3])) << 24;
+}
+
+TEST(host_wav, FirstFormatWinsAndSizesAreFilledIn) {
+  testing_support::TempDir dir;
+  host::WavWriter wav;
+  ASSERT_TRUE(wav.open(dir.file("out.wav")));
+  const uint8_t samples[6] = {0x80, 0x81, 0x82, 0x83, 0x84, 0x85};
+  wav.write({22050, 2, 16}, samples, 4);
+  wav.write({11025, 1, 8}, samples, 6);  // another format: not written
+  wav.write({22050, 2, 16}, samples + 4, 2);
+  EXPECT_EQ(wav.dropped_bytes(), 6u);
+  wav.close();
+  std::string f = dir.read("out.wav");
+  ASSERT_EQ(f.size(), 44u + 6);
+  EXPECT_EQ(f.substr(0, 4), "RIFF");
+  EXPECT_EQ(le32(f, 4), 36u + 6);
+  EXPECT_EQ(le32(f, 24), 22050u);
+  EXPECT_EQ(le32(f, 28), 22050u * 4) << "bytes a second";
+  EXPECT_EQ(uint8_t(f[22]), 2) << "channels";
+  EXPECT_EQ(uint8_t(f[34]), 16) << "bits";
+  EXPECT_EQ(le32(f, 40), 6u);
+  EXPECT_EQ(f.substr(44), std::string("\x80\x81\x82\x83\x84\x85", 6));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// mp64play end to end: a module with speed, tempo, loop, delay, break and jump
+// effects gives the row order and frames of the player's course.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/s3m/s3m_writer.h"
+
+namespace {
+
+using s3m::effect;
+
+namespace fs = std::filesystem;
+
+struct Folder {
+  fs::path path;
+  Folder() {
+    std::string tmpl = (fs::temp_directory_path() / "mp64-play-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+s3m::Module course_module() {
+  s3m::Module m;
+  m.channels = s3m::Module::default_channels(1);
+  m.patterns.resize(3);
+  m.orders = {0, 1, 254, 2, 255};
+  m.patterns[0].cells = {{.row = 0, .effect = effect('A'), .info = 3},
+                         {.row = 2, .effect = effect('T'), .info = 150},
+                         {.row = 4, .effect = effect('S'), .info = 0xB0},
+                         {.row = 5, .effect = effect('S'), .info = 0xB1},
+                         {.row = 6, .effect = effect('S'), .info = 0xE1},
+                         {.row = 7, .effect = effect('C'), .info = 0x02}};
+  m.patterns[1].cells = {{.row = 2, .effect = effect('B'), .info = 3}};
+  m.patterns[2].cells = {{.row = 0, .effect = effect('T'), .info = 125},
+                         {.row = 1, .effect = effect('C'), .info = 0x00}};
+  return m;
+}
+
+int run(const std::string& args) {
+  std::string command = std::string(MP64PLAY) + " " + args + " 2>/dev/null";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(MusicPlayTool, LogsTheRowsOfTheCourse) {
+  Folder f;
+  const fs::path module = f.path / "course.s3m";
+  const fs::path log = f.path / "rows.txt";
+  const std::vector<uint8_t> bytes = s3m::write_s3m(course_module());
+  std::ofstream(module, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ASSERT_EQ(run(module.string() + " --card none --seconds 1 --log-rows " + log.string()), 0);
+
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // ORDER PATTERN ROW FRAME. Speed 3 from row 0 (441 frames a tick), tempo 150
+  // from row 2 (367), the loop 4-5 twice, row 6 held one row more, C02 to row
+  // 2 of the next order, B03 past the marker to order 3, tempo 125, C00 past
+  // the end of the song to order 0.
+  const std::vector<std::string> expected = {
+      "0 0 0 0",     "0 0 1 1323",  "0 0 2 2646",  "0 0 3 3747",  "0 0 4 4848",
+      "0 0 5 5949",  "0 0 4 7050",  "0 0 5 8151",  "0 0 6 9252",  "0 0 7 11454",
+      "1 1 2 12555", "3 2 0 13656", "3 2 1 14979", "0 0 0 16302", "0 0 1 17625"};
+  ASSERT_GE(lines.size(), expected.size());
+  lines.resize(expected.size());
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(MusicPlayTool, RefusesWhatItCannotDoYet) {
+  Folder f;
+  const fs::path module = f.path / "course.s3m";
+  const std::vector<uint8_t> bytes = s3m::write_s3m(course_module());
+  std::ofstream(module, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  EXPECT_EQ(run(module.string() + " --card sb"), 2);
+  EXPECT_EQ(run(module.string() + " --card gus"), 2);
+  EXPECT_EQ(run(module.string() + " --wav " + (f.path / "out.wav").string()), 2);
+  EXPECT_EQ(run(module.string() + " --card opl"), 2);
+  EXPECT_EQ(run((f.path / "missing.s3m").string()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The issue's outline file (format in issue_build.h), parsed.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/kit/contents.h"
+
+namespace kit {
+
+struct NamedSource {
+  std::string name;    // portrait name, or the module's title (UTF-8)
+  std::string source;  // a file relative to the issue folder, or "@..." for a generator
+  int line = 0;
+};
+
+struct IssueOutline {
+  Outline contents;
+  std::string font_psf = "/usr/share/consolefonts/Uni2-VGA16.psf.gz";
+  std::string font_hex = "/usr/share/unifont/unifont.hex";
+  std::string title1, title2, backdrop = "@backdrop";
+  NamedSource module1, module2;
+  std::vector<NamedSource> portraits;
+};
+
+// Words of a line: blanks separate, "..." keeps blanks (and \" a quote).
+std::vector<std::string> split_words(const std::string& line, const std::string& file, int number);
+
+IssueOutline parse_outline(const std::string& utf8, const std::string& file);
+
+}  // namespace kit

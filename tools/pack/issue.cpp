@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "tools/pack/issue.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace pack {
+
+bool read_file(const std::string& path, Bytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool write_file(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out.flush());
+}
+
+Issue read_issue(const Manifest& manifest, std::vector<Problem>& problems) {
+  Issue issue;
+  issue.manifest = manifest.path.string();
+  auto load = [&](const std::filesystem::path& path) {
+    Payload p;
+    p.file = path.string();
+    if (!read_file(p.file, p.bytes)) problems.push_back({p.file, "cannot be read"});
+    return p;
+  };
+  if (!manifest.contents.empty()) issue.contents = load(manifest.contents);
+  for (const ManifestEntry& e : manifest.entries)
+    issue.entries.push_back({e.line, e.kind, load(e.file)});
+  for (const ManifestCel& c : manifest.cels) issue.cels.push_back({c.name, load(c.file)});
+  for (std::size_t b = 0; b < manifest.blocks.size(); ++b)
+    if (!manifest.blocks[b].empty()) issue.blocks[b] = load(manifest.blocks[b]);
+  for (const ManifestTable& t : manifest.tables) issue.tables.push_back({t.name, load(t.file)});
+  return issue;
+}
+
+}  // namespace pack
