@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev sox xvfb)
+          zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev sox xvfb
+          console-setup-linux)
 
 install_missing() {
   local missing=()

@@ -4,6 +4,7 @@
 
 #include "data/issue_source.h"
 #include "display/issue_tables.h"
+#include "reader/issue_tables.h"
 
 namespace data {
 
@@ -31,6 +32,7 @@ IssueData load_issue(const IssueSource& source) {
   // [display]
   display::load_display_tables(issue);
   // [reader]
+  reader::load_reader_tables(issue);
   return issue;
 }
 

@@ -1,96 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Table-driven decoder: the bit stream sits in a 64-bit register that is refilled with whole
-// words while the input buffer has them, and every prefix code is resolved with one lookup.
+// words while the input buffer has them, and prefix codes are resolved by lookups
+// (decode_tables.h).
 // The hot state lives in locals of decode() and goes back to its structs only around the
 // calls of the read and write routines.
 #include "dcl/explode.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
+#include "dcl/decode_tables.h"
 #include "dcl/format.h"
 
 namespace dcl {
 namespace {
 
-// Lookup table for a prefix code: indexed by the next `IndexBits` stream bits, each entry holds
-// the code length in the high byte and the symbol in the low byte.
-template <int IndexBits, std::size_t N>
-constexpr std::array<uint16_t, (1u << IndexBits)> decode_table(
-    const std::array<uint8_t, N>& bits, const std::array<uint16_t, N>& codes) {
-  std::array<uint16_t, (1u << IndexBits)> table{};
-  for (std::size_t sym = 0; sym < N; ++sym) {
-    const unsigned len = bits[sym];
-    for (unsigned high = 0; high < (1u << (IndexBits - len)); ++high) {
-      table[codes[sym] | (high << len)] = static_cast<uint16_t>((len << 8) | sym);
-    }
-  }
-  return table;
-}
-
-// Length codes resolve straight to what the copy needs, for each dictionary size.
-struct LengthEntry {
-  uint8_t used_bits;  // flag bit and code
-  uint8_t extra_bits;
-  uint8_t low_bits;  // distance bits after the distance code
-  uint8_t unused;
-  uint16_t base;
-};
-
-using LengthTable = std::array<LengthEntry, (1u << kMaxLengthCodeBits)>;
-
-constexpr std::array<LengthTable, kMaxDictBits - kMinDictBits + 1> length_tables() {
-  const auto symbols = decode_table<kMaxLengthCodeBits>(kLengthCodeBits, kLengthCodes);
-  std::array<LengthTable, kMaxDictBits - kMinDictBits + 1> tables{};
-  for (int dict_bits = kMinDictBits; dict_bits <= kMaxDictBits; ++dict_bits) {
-    for (std::size_t i = 0; i < symbols.size(); ++i) {
-      const int sym = symbols[i] & 0xff;
-      tables[dict_bits - kMinDictBits][i] = {
-          static_cast<uint8_t>(1 + (symbols[i] >> 8)), kLengthExtraBits[sym],
-          static_cast<uint8_t>(distance_low_bits(kLengthBase[sym], dict_bits)), 0,
-          kLengthBase[sym]};
-    }
-  }
-  return tables;
-}
-
-constexpr auto kLiteralTable = decode_table<kMaxLiteralCodeBits>(kLiteralCodeBits, kLiteralCodes);
-constexpr auto kLengthTables = length_tables();
-
-// Most copies have a length without extra bits and short codes: one lookup on the 11 bits after
-// the flag resolves length and distance code together. Entry bits: 0-4 bits used (flag, length
-// code, distance code), 5-7 low distance bits, 8-13 distance symbol, 16-25 length, 31 resolved.
-constexpr int kPairIndexBits = 11;
-constexpr uint32_t kPairResolved = 1u << 31;
-using PairTable = std::array<uint32_t, (1u << kPairIndexBits)>;
-
-constexpr std::array<PairTable, kMaxDictBits - kMinDictBits + 1> pair_tables() {
-  const auto lengths = decode_table<kMaxLengthCodeBits>(kLengthCodeBits, kLengthCodes);
-  const auto distances = decode_table<kMaxDistanceCodeBits>(kDistanceCodeBits, kDistanceCodes);
-  std::array<PairTable, kMaxDictBits - kMinDictBits + 1> tables{};
-  for (int dict_bits = kMinDictBits; dict_bits <= kMaxDictBits; ++dict_bits) {
-    for (unsigned i = 0; i < (1u << kPairIndexBits); ++i) {
-      const unsigned le = lengths[i & ((1u << kMaxLengthCodeBits) - 1)];
-      const unsigned len_bits = le >> 8;
-      const unsigned sym = le & 0xff;
-      if (kLengthExtraBits[sym] != 0) continue;
-      const unsigned de = distances[(i >> len_bits) & ((1u << kMaxDistanceCodeBits) - 1)];
-      const unsigned dist_bits = de >> 8;
-      if (len_bits + dist_bits > kPairIndexBits) continue;  // the code runs past the index
-      const unsigned length = kLengthBase[sym];
-      tables[dict_bits - kMinDictBits][i] =
-          kPairResolved | (length << 16) | ((de & 0xff) << 8) |
-          (static_cast<unsigned>(distance_low_bits(length, dict_bits)) << 5) |
-          (1 + len_bits + dist_bits);
-    }
-  }
-  return tables;
-}
-
-constexpr auto kPairTables = pair_tables();
-constexpr auto kDistanceTable =
-    decode_table<kMaxDistanceCodeBits>(kDistanceCodeBits, kDistanceCodes);
+using namespace decode_tables;
 
 // Window layout: 4 KB of history, then up to 4 KB of new output that goes out as one write, then
 // room for the longest copy or a register's worth of literals that may run past the window end,

@@ -1,6 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The seam between the sequencer and the sound card code: the hooks the player
 // operations and player_service call on the card in use.
+//
+// What the card code may rely on:
+// - select_card (music/card_select.cpp) is player_init's card step: it builds
+//   the output tables, places the DmaBuffer, runs detection and points
+//   MusicState::output at the card's CardOutput (PlayerState::card, stereo and
+//   CardState filled). It is the one place the card code is wired in.
+// - After each tick the voice records 0 to voice_count - 1 hold the state the
+//   outputs read: position (kVoiceOff = silent), position_fraction, step_int,
+//   step_fraction, frequency, volume (high byte, 0-64), pan, end,
+//   loop_length, sample_flags (a looped sample always has loop_length > 0),
+//   sample, setting (bit 7 muted), row_flags (bit 0 is left for the
+//   UltraSound update to clear).
+// - Sound Blaster: a voice's bytes start at image position sample x 16 and
+//   `end` never reaches past the file. `position` itself may lie at or beyond
+//   `end` (a sample offset past the end, a resumed tremor): test it before
+//   reading a byte. The image is plain RAM at ModuleImage::base
+//   (music/module_image.h has bounded readers).
+// - UltraSound: load_instrument takes `sample` from the header's double word
+//   at 0Ch, which prepare_samples writes (image_put_u32).
 #pragma once
 #include <cstdint>
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "music/player.h"
 
-#include <array>
-#include <cstring>
+#include <algorithm>
 
 #include "frame/dos_calls.h"
 #include "music/card_output.h"
@@ -50,18 +49,20 @@ void player_load(Program& p, std::string_view file_name) {
   const uint16_t handle = frame::dos::open(p.m, file_name, 0);
   if (handle == frame::dos::kFailed) return;
   im.present = true;
-  // Reads of 32 KB, each behind the last, until one brings nothing (a failed
-  // read ends the file there too).
-  std::array<uint8_t, kReadChunk> chunk;
+  // Reads of 32 KB, each stored behind the last, until one brings nothing (a
+  // failed read ends the file there too). The last reads are cut to the room
+  // left; a byte beyond it means the file does not fit.
   bool too_large = false;
   for (;;) {
-    const size_t got = frame::dos::read(p.m, handle, chunk.data(), chunk.size());
-    if (got == 0) break;
-    if (got > im.capacity - im.size) {
-      too_large = true;
+    const uint32_t room = im.capacity - im.size;
+    if (room == 0) {
+      uint8_t beyond;
+      too_large = frame::dos::read(p.m, handle, &beyond, 1) != 0;
       break;
     }
-    std::memcpy(p.m.mem.ram() + im.base + im.size, chunk.data(), got);
+    uint8_t* at = p.m.mem.ram() + im.base + im.size;
+    const size_t got = frame::dos::read(p.m, handle, at, std::min<size_t>(kReadChunk, room));
+    if (got == 0) break;
     im.size += uint32_t(got);
   }
   frame::dos::close(p.m, handle);

@@ -15,6 +15,9 @@ namespace music {
 namespace {
 
 constexpr uint8_t kNoteOffOrBeyond = 156;  // 254 note off and every note past the table
+// Volumes above 64 (volume column, instrument default) count as 64: the
+// outputs' tables have rows for 0 to 64 only.
+constexpr uint8_t kMaxVolume = 64;
 
 void reset_voice(VoiceState& v, uint8_t setting) {
   v.setting = setting;
@@ -129,7 +132,7 @@ void load_instrument(Program& p, VoiceState& v, uint8_t n) {
     v.sample_flags = uint8_t(v.sample_flags & ~1);
     v.loop_length = 0;
   }
-  v.default_volume = h ? image_u8(p, h + ins::kVolume) : 0;
+  v.default_volume = std::min<uint8_t>(h ? image_u8(p, h + ins::kVolume) : 0, kMaxVolume);
   uint16_t c2spd = h ? uint16_t(image_u32(p, h + ins::kC2spd)) : 0;
   v.c2spd = c2spd == 0 ? kDefaultC2spd : c2spd;
 }
@@ -160,6 +163,7 @@ void take_note(Program& p, VoiceState& v, uint8_t note, uint8_t instrument, uint
   }
   // Step 6: the volume column.
   if (volume != 255) {
+    volume = std::min(volume, kMaxVolume);
     v.volume = uint16_t(volume << 8);
     v.tremolo_base = volume;
   } else if (instrument != 255 && (v.row_flags & kNoteStarts)) {

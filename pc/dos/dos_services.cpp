@@ -135,8 +135,7 @@ void DosServices::service(Regs& r) {
         if (c == '$') break;
         text.push_back(c);
       }
-      if (traced)
-        m_.trace.printf("int 21 ah=09 %s", quoted(std::string(text.begin(), text.end())).c_str());
+      if (traced) m_.trace.line("int 21 ah=09 " + quoted(std::string(text.begin(), text.end())));
       console_out(text.data(), text.size());
       r.set_al('$');
       return;

@@ -245,7 +245,8 @@ uint8_t SoundBlaster::in8(uint16_t port) {
         output_.pop_front();
       }
       return last_read_;
-    case kWrite: return uint8_t(0x7F | (waiting || t < busy_until_ || xfer_.high_speed ? 0x80 : 0));
+    case kWrite:
+      return uint8_t(0x7F | (waiting || t < busy_until_ || high_speed_busy(t) ? 0x80 : 0));
     case kReadStatus:
       irq_pending_ = false;  // acknowledges the 8-bit interrupt
       return uint8_t(0x7F | (output_.empty() ? 0 : 0x80));
@@ -274,7 +275,7 @@ void SoundBlaster::out8(uint16_t port, uint8_t value) {
     case kWrite:
       // Until the reset's answer the DSP runs no firmware; in high-speed mode it
       // takes nothing until the block ends.
-      if (in_reset_wait(t) || xfer_.high_speed) break;
+      if (in_reset_wait(t) || high_speed_busy(t)) break;
       busy_until_ = t + kWriteBusy;
       write_command(value);
       break;

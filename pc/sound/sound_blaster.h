@@ -65,6 +65,10 @@ class SoundBlaster : public Device, public PortHandler {
   void write_mixer(uint8_t value);
   void reset_mixer();
   bool in_reset_wait(Nanos t);
+  // High-speed mode takes no commands until the block's end on the card's clock.
+  bool high_speed_busy(Nanos t) const {
+    return xfer_.high_speed && t < xfer_.start + Nanos(xfer_.length) * xfer_.period;
+  }
 
   Machine& m_;
   Dma& dma_;

@@ -229,7 +229,7 @@ std::vector<uint8_t> make_module(uint64_t seed) {
       } else if (i == 5) {
         v = ((n / static_cast<int>(period)) % 2 ? 0.6 : -0.6) * decay;
       } else {
-        const double t = 2 * M_PI * n / period;
+        const double t = 2 * 3.14159265358979323846 * n / period;
         v = (0.6 * std::sin(t) + 0.25 * std::sin(2 * t) + 0.1 * std::sin(3 * t)) * decay;
       }
       out.push_back(static_cast<uint8_t>(std::clamp(128 + static_cast<int>(v * 120), 0, 255)));

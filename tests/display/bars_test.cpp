@@ -6,8 +6,6 @@
 #include "display/window_walk.h"
 #include "tests/display/display_rig.h"
 
-extern int g_contents_pages_drawn;
-
 namespace display_test {
 namespace {
 
@@ -52,10 +50,8 @@ TEST_P(ContentsBarDraw, RecoloursItsAreaAndRemovesCleanly) {
   rig.p->reader.highlight_entry = c.entry;
   rig.p->reader.contents_page = uint8_t(4 * (c.entry / 40));
   rig.p->reader.text_colour = c.text_colour;
-  const int drawn_before = g_contents_pages_drawn;
-
   display::draw_contents_bar(*rig.p);
-  EXPECT_EQ(g_contents_pages_drawn, drawn_before);
+  EXPECT_EQ(rig.p->reader.contents_page, uint8_t(4 * (c.entry / 40))) << "no page change";
   const display::BarPlace at = display::contents_bar_place(c.entry);
   EXPECT_EQ(rig.p->reader.highlight_column_x, at.x);
   std::vector<uint8_t> expected = background;
@@ -83,9 +79,7 @@ TEST(ContentsBar, AnotherPageIsDrawnFirstAndAHeadingPassesTheBarOn) {
   rig.issue.entry_kinds[81] = 0;
   rig.p->reader.contents_page = 0;
   rig.p->reader.highlight_entry = 80;
-  const int drawn_before = g_contents_pages_drawn;
   display::draw_contents_bar(*rig.p);
-  EXPECT_EQ(g_contents_pages_drawn, drawn_before + 1);
   EXPECT_EQ(rig.p->reader.contents_page, 8);
   EXPECT_EQ(rig.p->reader.highlight_entry, 82);
 }

@@ -35,13 +35,15 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-std::string convert(const std::string& src) { return convert_article(src, "a.txt", portraits); }
+std::string convert(const std::string& src) {
+  return convert_article(src, "a.txt", portraits);
+}
 
 struct Letter {
   const char* utf8;
   uint8_t byte;
 };
-TEST(KitText, HungarianLettersTakeTheFontsPlaces) {
+TEST(kit_text, HungarianLettersTakeTheFontsPlaces) {
   const Letter letters[] = {{"ő", 0x93}, {"ű", 0x96}, {"Á", 0x8F}, {"á", 0xA0}, {"é", 0x82},
                             {"í", 0xA1}, {"ó", 0xA2}, {"ú", 0xA3}, {"ö", 0x94}, {"ü", 0x81},
                             {"É", 0x90}, {"Ö", 0x99}, {"Ü", 0x9A}, {"Í", 0x8D}, {"Ó", 0x95},
@@ -56,10 +58,11 @@ TEST(KitText, HungarianLettersTakeTheFontsPlaces) {
   EXPECT_EQ(kit::font_char(0x8B), U'ő');
   for (const char32_t gone : {U'ô', U'û', U'Å', U'ï'}) EXPECT_FALSE(kit::font_place(gone));
   // Bytes with a meaning in the formats are never a character's place.
-  for (const char32_t reserved : {U'½', U'¼', U'¡', U'²', U'→'}) EXPECT_FALSE(kit::font_place(reserved));
+  for (const char32_t reserved : {U'½', U'¼', U'¡', U'²', U'→'})
+    EXPECT_FALSE(kit::font_place(reserved));
 }
 
-TEST(KitText, TypographicCharactersBecomePlainOnes) {
+TEST(kit_text, TypographicCharactersBecomePlainOnes) {
   EXPECT_EQ(convert("„Szia” – mondta…"), "\"Szia\" - mondta...\r\n\x1A");
 }
 
@@ -67,7 +70,7 @@ struct Refusal {
   std::string source;
   const char* message;
 };
-TEST(KitText, RefusalsNameFileLineAndColumn) {
+TEST(kit_text, RefusalsNameFileLineAndColumn) {
   const Refusal cases[] = {
       {"jó\nszép ω itt", "a.txt:2:6: \"ω\" (U+03C9) has no place in the issue's font"},
       {"½ adag", "a.txt:1:1: \"½\" (U+00BD) has no place"},
@@ -95,7 +98,7 @@ struct Justified {
   int width;
   const char* line;
 };
-TEST(KitText, JustificationSpreadsTheBlanksEvenly) {
+TEST(kit_text, JustificationSpreadsTheBlanksEvenly) {
   const Justified cases[] = {
       {{"a", "b"}, 5, "a   b"},
       {{"a", "b", "c"}, 6, "a b  c"},  // the remainder is spread, the last gap first
@@ -111,7 +114,7 @@ TEST(KitText, JustificationSpreadsTheBlanksEvenly) {
   }
 }
 
-TEST(KitText, ParagraphsAreJustifiedTo76AndTheLastLineIsNot) {
+TEST(kit_text, ParagraphsAreJustifiedTo76AndTheLastLineIsNot) {
   std::string para;
   for (int i = 0; i < 40; ++i) para += "szó" + std::to_string(i) + " ";
   const auto lines = lines_of(convert(para));
@@ -124,7 +127,7 @@ TEST(KitText, ParagraphsAreJustifiedTo76AndTheLastLineIsNot) {
   EXPECT_EQ(lines.back().find("  "), std::string::npos);
 }
 
-TEST(KitText, EmphasisTakesNoRoomAndCarriesOverAPageBreak) {
+TEST(kit_text, EmphasisTakesNoRoomAndCarriesOverAPageBreak) {
   // 19 short lines, then an emphasis that starts on page 1's last line and
   // goes on into page 2: page 2 opens in the emphasis colour again.
   std::string src;
@@ -135,12 +138,13 @@ TEST(KitText, EmphasisTakesNoRoomAndCarriesOverAPageBreak) {
   const auto lines = lines_of(convert(src));
   ASSERT_GT(lines.size(), 40u);
   EXPECT_EQ(lines[38][0], '\xAD');
-  EXPECT_EQ(lines[40][0], '\xAD') << "page 3 starts in the text colour, so the emphasis is opened again";
+  EXPECT_EQ(lines[40][0], '\xAD')
+      << "page 3 starts in the text colour, so the emphasis is opened again";
   // The visible width of the justified line is 76 without the colour byte.
   EXPECT_EQ(lines[38].size(), 77u);
 }
 
-TEST(KitText, HeadingsAreCentredBetweenTheColourBytes) {
+TEST(kit_text, HeadingsAreCentredBetweenTheColourBytes) {
   const auto lines = lines_of(convert("# Cím"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "\xAB" + std::string(36, ' ') + "C\xA1m\xAC");
@@ -151,12 +155,12 @@ struct Spacing {
   int reference_line;  // where the reference lands
   int lines_after;     // lines from the reference to the next text
 };
-TEST(KitText, PortraitsGetTheLinesTheirHeightNeeds) {
+TEST(kit_text, PortraitsGetTheLinesTheirHeightNeeds) {
   std::string nineteen;
   for (int i = 0; i < 17; ++i) nineteen += "t\n\n";  // 34 lines: 6 left on page 2
   const Spacing cases[] = {
-      {"@portrait FACE 10\nszöveg", 0, 8},   // 112 pixels: 8 lines of 15
-      {"@portrait WIDE 0\nszöveg", 0, 2},    // 30 pixels: exactly 2 lines
+      {"@portrait FACE 10\nszöveg", 0, 8},  // 112 pixels: 8 lines of 15
+      {"@portrait WIDE 0\nszöveg", 0, 2},   // 30 pixels: exactly 2 lines
       {"t\n@portrait WIDE 0\nszöveg", 1, 2},
   };
   for (const Spacing& c : cases) {
@@ -167,14 +171,18 @@ TEST(KitText, PortraitsGetTheLinesTheirHeightNeeds) {
     EXPECT_EQ(lines[size_t(c.reference_line + c.lines_after)].rfind("sz", 0), 0u) << c.source;
   }
   // Reference placed by its column: blanks set its x.
-  EXPECT_EQ(lines_of(convert("@portrait face 3"))[0], "   \xFD" "FACE.CEL");
+  EXPECT_EQ(lines_of(convert("@portrait face 3"))[0],
+            "   \xFD"
+            "FACE.CEL");
   // A portrait that would run over the page's foot moves to the next page.
   const auto moved = lines_of(convert(nineteen + "@portrait FACE 0\nx"));
-  EXPECT_EQ(moved[40], "\xFD" "FACE.CEL");
+  EXPECT_EQ(moved[40],
+            "\xFD"
+            "FACE.CEL");
   EXPECT_EQ(moved[33], "");
 }
 
-TEST(KitText, KeptBlocksStayAsTyped) {
+TEST(kit_text, KeptBlocksStayAsTyped) {
   const auto lines = lines_of(convert("```\n  a   b\n\\*c\n```\nd"));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "  a   b");
@@ -182,7 +190,7 @@ TEST(KitText, KeptBlocksStayAsTyped) {
   EXPECT_EQ(lines[2], "d");
 }
 
-TEST(KitText, CommentsArePassedOverAndTrailingBlanksDropped) {
+TEST(kit_text, CommentsArePassedOverAndTrailingBlanksDropped) {
   EXPECT_EQ(convert("% licence\nszó\n\n\n"), "sz\xA2\r\n\x1A");
 }
 

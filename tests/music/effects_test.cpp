@@ -47,9 +47,9 @@ struct TraceCase {
   std::vector<int> expected;  // after tick 0 and each per-tick run, speed 6
 };
 
-class MusicVolumeSlides : public ::testing::TestWithParam<TraceCase> {};
+class music_volume_slides : public ::testing::TestWithParam<TraceCase> {};
 
-TEST_P(MusicVolumeSlides, VolumeTickByTick) {
+TEST_P(music_volume_slides, VolumeTickByTick) {
   const TraceCase& c = GetParam();
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0,
@@ -64,7 +64,7 @@ TEST_P(MusicVolumeSlides, VolumeTickByTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Speed6, MusicVolumeSlides,
+    Speed6, music_volume_slides,
     ::testing::Values(
         TraceCase{"D0FDownBy15EachRun", effect('D'), 0x0F, 64, {64, 49, 34, 19, 4, 0, 0}},
         TraceCase{"DF0UpBy15EachRun", effect('D'), 0xF0, 0, {0, 15, 30, 45, 60, 64, 64}},
@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"K05", effect('K'), 0x05, 40, {40, 35, 30, 25, 20, 15, 10}}),
     CaseName());
 
-class MusicPortamento : public ::testing::TestWithParam<TraceCase> {};
+class music_portamento : public ::testing::TestWithParam<TraceCase> {};
 
-TEST_P(MusicPortamento, PeriodTickByTick) {
+TEST_P(music_portamento, PeriodTickByTick) {
   const TraceCase& c = GetParam();
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1, .effect = c.effect, .info = c.info}};
@@ -93,7 +93,7 @@ TEST_P(MusicPortamento, PeriodTickByTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Speed6, MusicPortamento,
+    Speed6, music_portamento,
     ::testing::Values(
         TraceCase{"E02SkipsTheFirstRun",
                   effect('E'),
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"H48", effect('H'), 0x48, 0, {1712, 1712, 1712, 1712, 1712, 1712, 1712}}),
     CaseName());
 
-TEST(MusicPortamento, EAtSpeedOneNeverActs) {
+TEST(music_portamento_rows, EAtSpeedOneNeverActs) {
   s3m::Module m = one_channel_module();
   m.speed = 1;
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1, .effect = effect('E'), .info = 0x10},
@@ -126,7 +126,7 @@ TEST(MusicPortamento, EAtSpeedOneNeverActs) {
   EXPECT_EQ(rig.voice(0).period, 1712);
 }
 
-TEST(MusicArpeggio, AtSpeedFourThePitchStaysAtTheFirstOffset) {
+TEST(music_arpeggio, AtSpeedFourThePitchStaysAtTheFirstOffset) {
   s3m::Module m = one_channel_module();
   m.speed = 4;
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1, .effect = effect('J'), .info = 0x47}};
@@ -138,7 +138,7 @@ TEST(MusicArpeggio, AtSpeedFourThePitchStaysAtTheFirstOffset) {
   EXPECT_EQ(rig.voice(0).frequency, kFrequencyConstant / 1356);
 }
 
-TEST(MusicArpeggio, CarriesIntoTheNextOctave) {
+TEST(music_arpeggio, CarriesIntoTheNextOctave) {
   s3m::Module m = one_channel_module();
   cells(m) = {
       {.row = 0, .note = note(4, 11), .instrument = 1, .effect = effect('J'), .info = 0x10}};
@@ -148,7 +148,7 @@ TEST(MusicArpeggio, CarriesIntoTheNextOctave) {
   EXPECT_EQ(rig.voice(0).period, 856);  // C-5
 }
 
-TEST(MusicVibrato, OffsetsThePitchNotThePeriod) {
+TEST(music_vibrato, OffsetsThePitchNotThePeriod) {
   struct Case {
     uint8_t effect;
     uint16_t period_heard;  // at the second run: sine 50 x depth 8, shifted
@@ -172,9 +172,9 @@ struct RetrigCase {
   int after;
 };
 
-class MusicRetrigger : public ::testing::TestWithParam<RetrigCase> {};
+class music_retrigger : public ::testing::TestWithParam<RetrigCase> {};
 
-TEST_P(MusicRetrigger, VolumeAfterTheFirstRetrigger) {
+TEST_P(music_retrigger, VolumeAfterTheFirstRetrigger) {
   const RetrigCase& c = GetParam();
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0,
@@ -193,7 +193,7 @@ TEST_P(MusicRetrigger, VolumeAfterTheFirstRetrigger) {
   EXPECT_NE(rig.voice(0).row_flags & kNoteStarts, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, MusicRetrigger,
+INSTANTIATE_TEST_SUITE_P(Changes, music_retrigger,
                          ::testing::Values(RetrigCase{"TimesTwoStopsAt64", 0xF1, 64, 64},
                                            RetrigCase{"Minus16StopsAt0", 0x51, 10, 0},
                                            RetrigCase{"TwoThirds", 0x61, 31, 20},
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, MusicRetrigger,
                                            RetrigCase{"None", 0x81, 33, 33}),
                          CaseName());
 
-TEST(MusicRetrigger, CountsTicksAndIsDroppedWithoutACount) {
+TEST(music_retrigger_count, CountsTicksAndIsDroppedWithoutACount) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1, .effect = effect('Q'), .info = 0x00},
               {.row = 1, .effect = effect('Q'), .info = 0x03}};
@@ -218,7 +218,7 @@ TEST(MusicRetrigger, CountsTicksAndIsDroppedWithoutACount) {
   EXPECT_EQ(rig.voice(0).position, 0u);
 }
 
-TEST(MusicTremolo, StaysWithin0And64) {
+TEST(music_tremolo, StaysWithin0And64) {
   struct Case {
     uint8_t base;
     int lowest, highest;
@@ -243,7 +243,7 @@ TEST(MusicTremolo, StaysWithin0And64) {
   }
 }
 
-TEST(MusicGlissando, BThreeToDFourPassesCAndCSharp) {
+TEST(music_glissando, BThreeToDFourPassesCAndCSharp) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = note(3, 11), .instrument = 1},
               {.row = 1, .effect = effect('S'), .info = 0x11},
@@ -267,7 +267,7 @@ TEST(MusicGlissando, BThreeToDFourPassesCAndCSharp) {
   EXPECT_EQ(again.voice(0).period, 1524);
 }
 
-TEST(MusicTonePortamento, StopsAtTheTargetAndKeepsTheSampleGoing) {
+TEST(music_tone_portamento, StopsAtTheTargetAndKeepsTheSampleGoing) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1},
               {.row = 1, .note = note(4, 1), .effect = effect('G'), .info = 0xFF}};
@@ -281,7 +281,7 @@ TEST(MusicTonePortamento, StopsAtTheTargetAndKeepsTheSampleGoing) {
   EXPECT_EQ(rig.voice(0).period, 1616);
 }
 
-TEST(MusicTremor, SoundsXPlusOneTicksSilentY) {
+TEST(music_tremor, SoundsXPlusOneTicksSilentY) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1, .effect = effect('I'), .info = 0x21}};
   MusicRig rig;
@@ -291,7 +291,7 @@ TEST(MusicTremor, SoundsXPlusOneTicksSilentY) {
   EXPECT_EQ(rig.voice(0).position, 777u);  // resumed where it stopped
 }
 
-TEST(MusicNoteCutAndDelay, TickByTick) {
+TEST(music_note_cut_and_delay, TickByTick) {
   struct Case {
     uint8_t info;
     std::vector<int> sounding;
@@ -307,7 +307,7 @@ TEST(MusicNoteCutAndDelay, TickByTick) {
   }
 }
 
-TEST(MusicNoteCutAndDelay, DelayedNoteStartsWithItsPitchAndShadowOffset) {
+TEST(music_note_cut_and_delay, DelayedNoteStartsWithItsPitchAndShadowOffset) {
   s3m::Module m = one_channel_module();
   cells(m) = {
       {.row = 0, .note = kC4, .instrument = 1, .volume = 33, .effect = effect('S'), .info = 0xD1}};
@@ -322,7 +322,7 @@ TEST(MusicNoteCutAndDelay, DelayedNoteStartsWithItsPitchAndShadowOffset) {
   EXPECT_EQ(rig.voice(1).position, 100u);
 }
 
-TEST(MusicPanning, StereoOnlyAndBothVoicesOfThePair) {
+TEST(music_panning, StereoOnlyAndBothVoicesOfThePair) {
   struct Case {
     uint8_t effect, info;
     uint8_t pan;
@@ -343,7 +343,7 @@ TEST(MusicPanning, StereoOnlyAndBothVoicesOfThePair) {
   }
 }
 
-TEST(MusicEffectMemory, ZeroRepeatsSplitKeepsDepthEShared) {
+TEST(music_effect_memory, ZeroRepeatsSplitKeepsDepthEShared) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1, .effect = effect('H'), .info = 0x4F},
               {.row = 1, .effect = effect('H'), .info = 0x08},
@@ -363,7 +363,7 @@ TEST(MusicEffectMemory, ZeroRepeatsSplitKeepsDepthEShared) {
   EXPECT_EQ(rig.voice(0).memory[effect('F') - 1], 0x00);
 }
 
-TEST(MusicSpecial, FinetuneAndWaveforms) {
+TEST(music_special, FinetuneAndWaveforms) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = kC4, .instrument = 1},
               {.row = 1, .effect = effect('S'), .info = 0x20},
@@ -385,7 +385,7 @@ TEST(MusicSpecial, FinetuneAndWaveforms) {
   EXPECT_EQ(rig.voice(0).tremolo_position, 5);  // bit 2: the position stays
 }
 
-TEST(MusicSongEffects, SpeedAndGlobalVolume) {
+TEST(music_song_effects, SpeedAndGlobalVolume) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .effect = effect('A'), .info = 3},
               {.row = 1, .effect = effect('A'), .info = 0},

@@ -35,7 +35,7 @@ size_t pattern_pointer(const s3m::Module& m, size_t n) {
   return 0x60 + m.orders.size() + 2 * m.instruments.size() + 2 * n;
 }
 
-TEST(MusicDecode, CellsAsThePatternGivesThem) {
+TEST(music_decode, CellsAsThePatternGivesThem) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .channel = 0, .note = note(4, 0), .instrument = 1, .volume = 20},
               {.row = 0, .channel = 31, .effect = effect('A'), .info = 3},  // channel not in use
@@ -58,7 +58,7 @@ TEST(MusicDecode, CellsAsThePatternGivesThem) {
   for (int c = 0; c < 32; ++c) EXPECT_EQ(cell_at(rig, c, 1).note, 255);
 }
 
-TEST(MusicDecode, PackedRowsCutByTheEndOfTheFile) {
+TEST(music_decode, PackedRowsCutByTheEndOfTheFile) {
   s3m::Module m = one_channel_module();
   m.instruments.clear();  // the pattern is the last thing in the file
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1},
@@ -81,9 +81,9 @@ struct PointerCase {
   uint16_t pointer;  // paragraph
 };
 
-class MusicBrokenPointers : public ::testing::TestWithParam<PointerCase> {};
+class music_broken_pointers : public ::testing::TestWithParam<PointerCase> {};
 
-TEST_P(MusicBrokenPointers, ReadAsAbsent) {
+TEST_P(music_broken_pointers, ReadAsAbsent) {
   const PointerCase& c = GetParam();
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1, .volume = 20}};
@@ -101,14 +101,14 @@ TEST_P(MusicBrokenPointers, ReadAsAbsent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicBrokenPointers,
+INSTANTIATE_TEST_SUITE_P(Cases, music_broken_pointers,
                          ::testing::Values(PointerCase{"InstrumentNull", true, 0},
                                            PointerCase{"InstrumentOutsideTheFile", true, 0xFFFF},
                                            PointerCase{"PatternNull", false, 0},
                                            PointerCase{"PatternOutsideTheFile", false, 0xFFFF}),
                          CaseName());
 
-TEST(MusicLoad, SampleCutByTheEndOfTheFileEndsThere) {
+TEST(music_load, SampleCutByTheEndOfTheFileEndsThere) {
   s3m::Module m = one_channel_module();
   m.instruments[0].looped = true;
   m.instruments[0].loop_begin = 0;
@@ -123,7 +123,7 @@ TEST(MusicLoad, SampleCutByTheEndOfTheFileEndsThere) {
   EXPECT_EQ((rig.voice(0).sample << 4) + rig.voice(0).end, bytes.size());
 }
 
-TEST(MusicLoad, OtherInstrumentTypesAreSilent) {
+TEST(music_load, OtherInstrumentTypesAreSilent) {
   s3m::Module m = one_channel_module();
   m.instruments[0].type = 2;  // an AdLib instrument
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1}};
@@ -135,7 +135,7 @@ TEST(MusicLoad, OtherInstrumentTypesAreSilent) {
 
 // A module with a bit of everything, cut at every length: every voice that
 // sounds plays bytes inside the file, and nothing hangs.
-TEST(MusicLoad, EveryPrefixOfAModuleIsSafe) {
+TEST(music_load, EveryPrefixOfAModuleIsSafe) {
   s3m::Module m = one_channel_module();
   m.channels = s3m::Module::default_channels(3);
   m.speed = 2;
@@ -180,7 +180,7 @@ TEST(MusicLoad, EveryPrefixOfAModuleIsSafe) {
   }
 }
 
-TEST(MusicLoad, HugeHeaderCountsStayInsideTheFile) {
+TEST(music_load, HugeHeaderCountsStayInsideTheFile) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1}};
   std::vector<uint8_t> bytes = s3m::write_s3m(m);
@@ -194,7 +194,7 @@ TEST(MusicLoad, HugeHeaderCountsStayInsideTheFile) {
   }
 }
 
-TEST(MusicLoad, ModuleLargerThanThePlayersMemoryIsAbsent) {
+TEST(music_load, ModuleLargerThanThePlayersMemoryIsAbsent) {
   std::vector<uint8_t> bytes = s3m::write_s3m(one_channel_module());
   bytes.resize(kModuleCapacity + 1);
   MusicRig rig;
@@ -212,7 +212,7 @@ TEST(MusicLoad, ModuleLargerThanThePlayersMemoryIsAbsent) {
 
 // --- through DOS ------------------------------------------------------------
 
-TEST(MusicLoadThroughDos, ReadsTheWholeFileIntoTheImage) {
+TEST(music_load_through_dos, ReadsTheWholeFileIntoTheImage) {
   DosRig rig;
   s3m::Module m = one_channel_module();
   m.instruments[0].data = s3m::square_wave(70000);  // more than two 32 KB reads
@@ -236,7 +236,7 @@ TEST(MusicLoadThroughDos, ReadsTheWholeFileIntoTheImage) {
   EXPECT_TRUE(std::equal(second.begin(), second.end(), rig.m->mem.ram() + im.base));
 }
 
-TEST(MusicLoadThroughDos, MissingOrOversizedFileIsAbsent) {
+TEST(music_load_through_dos, MissingOrOversizedFileIsAbsent) {
   DosRig rig;
   player_init(*rig.p);
   player_load(*rig.p, "MP#64_1.S3M");
@@ -249,6 +249,12 @@ TEST(MusicLoadThroughDos, MissingOrOversizedFileIsAbsent) {
   player_load(*rig.p, "MP#64_1.S3M");
   EXPECT_FALSE(rig.p->music.player.module.present);
   EXPECT_EQ(rig.m->mem.ram()[kModuleBase + kModuleCapacity], after);  // nothing written past
+
+  huge.resize(kModuleCapacity);  // exactly the room there is
+  rig.put_file("MP#64_1.S3M", huge);
+  player_load(*rig.p, "MP#64_1.S3M");
+  EXPECT_TRUE(rig.p->music.player.module.present);
+  EXPECT_EQ(rig.p->music.player.module.size, kModuleCapacity);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ int run(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(MusicPlayTool, LogsTheRowsOfTheCourse) {
+TEST(music_play_tool, LogsTheRowsOfTheCourse) {
   Folder f;
   const fs::path module = f.path / "course.s3m";
   const fs::path log = f.path / "rows.txt";
@@ -78,7 +78,7 @@ TEST(MusicPlayTool, LogsTheRowsOfTheCourse) {
   EXPECT_EQ(lines, expected);
 }
 
-TEST(MusicPlayTool, RefusesWhatItCannotDoYet) {
+TEST(music_play_tool, RefusesWhatItCannotDoYet) {
   Folder f;
   const fs::path module = f.path / "course.s3m";
   const std::vector<uint8_t> bytes = s3m::write_s3m(course_module());

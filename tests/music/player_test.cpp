@@ -26,7 +26,7 @@ std::vector<uint8_t> a_module() {
   return s3m::write_s3m(m);
 }
 
-TEST(MusicPlayer, MusicSwitchOffMakesNoPlayerCall) {
+TEST(music_player, music_switch_off_makes_no_player_call) {
   DosRig rig;
   rig.put_file("MP#64_1.S3M", a_module());
   rig.p->frame.music_wanted = 0;
@@ -40,7 +40,7 @@ TEST(MusicPlayer, MusicSwitchOffMakesNoPlayerCall) {
   EXPECT_TRUE(music_playing(*rig.p));
 }
 
-TEST(MusicPlayer, StartWithoutACardLoadsAndSequencesButDoesNotPlay) {
+TEST(music_player, StartWithoutACardLoadsAndSequencesButDoesNotPlay) {
   DosRig rig;
   rig.put_file("MP#64_1.S3M", a_module());
   start_music(*rig.p, "MP#64_1.S3M");
@@ -55,7 +55,7 @@ TEST(MusicPlayer, StartWithoutACardLoadsAndSequencesButDoesNotPlay) {
   EXPECT_EQ(rig.p->music.voices[0].note, note(4, 0));
 }
 
-TEST(MusicPlayer, MissingFileStillSetsMusicPlaying) {
+TEST(music_player, MissingFileStillSetsMusicPlaying) {
   DosRig rig;
   start_music(*rig.p, "MP#64_2.S3M");
   EXPECT_TRUE(music_playing(*rig.p));
@@ -65,7 +65,7 @@ TEST(MusicPlayer, MissingFileStillSetsMusicPlaying) {
   EXPECT_FALSE(music_playing(*rig.p));
 }
 
-TEST(MusicPlayer, RestartBeginsAtOrderZeroRowZero) {
+TEST(music_player, RestartBeginsAtOrderZeroRowZero) {
   DosRig rig;
   rig.put_file("MP#64_1.S3M", a_module());
   start_music(*rig.p, "MP#64_1.S3M");
@@ -81,7 +81,7 @@ TEST(MusicPlayer, RestartBeginsAtOrderZeroRowZero) {
   EXPECT_EQ(rig.rows[0].frame, 0u);
 }
 
-TEST(MusicPlayer, StopTwiceLeavesTheVectorsAsBefore) {
+TEST(music_player, StopTwiceLeavesTheVectorsAsBefore) {
   DosRig rig;
   rig.put_file("MP#64_1.S3M", a_module());
   const std::vector<uint8_t> before = vector_table(*rig.m);

@@ -23,7 +23,7 @@ std::vector<std::pair<int, int>> course(const std::vector<RowEvent>& rows) {
   return out;
 }
 
-TEST(MusicTiming, SpeedSixTempo125RowsAre2646FramesApart) {
+TEST(music_timing, SpeedSixTempo125RowsAre2646FramesApart) {
   MusicRig rig;
   rig.start(one_channel_module());
   EXPECT_EQ(rig.player().samples_per_tick, 441u);
@@ -35,7 +35,7 @@ TEST(MusicTiming, SpeedSixTempo125RowsAre2646FramesApart) {
   EXPECT_EQ(rig.rows[2].frame, 5292u);
 }
 
-TEST(MusicTiming, TempoEffectChangesTheTickLengthFromItsOwnTick) {
+TEST(music_timing, TempoEffectChangesTheTickLengthFromItsOwnTick) {
   s3m::Module m = one_channel_module();
   m.speed = 1;
   cells(m) = {Cell{.row = 1, .effect = effect('T'), .info = 0x40}};
@@ -51,7 +51,7 @@ TEST(MusicTiming, TempoEffectChangesTheTickLengthFromItsOwnTick) {
 }
 
 // Tempo 0 has no tick length: the header's 0 starts at 125, T00 keeps the tempo.
-TEST(MusicTiming, TempoZeroKeepsTheTempoInEffect) {
+TEST(music_timing, TempoZeroKeepsTheTempoInEffect) {
   s3m::Module m = one_channel_module();
   m.tempo = 0;
   MusicRig rig;
@@ -74,9 +74,9 @@ struct OrderCase {
   std::vector<std::pair<int, int>> first_patterns;  // (order index, pattern) at row 0
 };
 
-class MusicOrders : public ::testing::TestWithParam<OrderCase> {};
+class music_orders : public ::testing::TestWithParam<OrderCase> {};
 
-TEST_P(MusicOrders, PatternsFollowTheOrderList) {
+TEST_P(music_orders, PatternsFollowTheOrderList) {
   const OrderCase& c = GetParam();
   s3m::Module m = one_channel_module();
   m.speed = 1;
@@ -93,7 +93,7 @@ TEST_P(MusicOrders, PatternsFollowTheOrderList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lists, MusicOrders,
+    Lists, music_orders,
     ::testing::Values(
         OrderCase{"EndRestartsAtOrderZero", {0, 1, 255}, {{0, 0}, {1, 1}, {0, 0}, {1, 1}}},
         OrderCase{"MarkersAreSteppedOver", {254, 0, 254, 1}, {{1, 0}, {3, 1}, {1, 0}}},
@@ -113,9 +113,9 @@ struct BreakCase {
   std::pair<int, int> after;  // (order index, row) read after row 10
 };
 
-class MusicBreaks : public ::testing::TestWithParam<BreakCase> {};
+class music_breaks : public ::testing::TestWithParam<BreakCase> {};
 
-TEST_P(MusicBreaks, RowAfterTheBreak) {
+TEST_P(music_breaks, RowAfterTheBreak) {
   const BreakCase& c = GetParam();
   s3m::Module m = one_channel_module();
   m.channels = s3m::Module::default_channels(2);
@@ -132,7 +132,7 @@ TEST_P(MusicBreaks, RowAfterTheBreak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Effects, MusicBreaks,
+    Effects, music_breaks,
     ::testing::Values(
         BreakCase{"C00", {{.row = 10, .effect = effect('C'), .info = 0x00}}, {1, 0}},
         BreakCase{"C15", {{.row = 10, .effect = effect('C'), .info = 0x15}}, {1, 15}},
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 0}}),
     CaseName());
 
-TEST(MusicLoops, Sb2AfterSb0PlaysTheBodyThreeTimes) {
+TEST(music_loops, Sb2AfterSb0PlaysTheBodyThreeTimes) {
   s3m::Module m = one_channel_module();
   m.speed = 1;
   cells(m) = {{.row = 8, .effect = effect('S'), .info = 0xB0},
@@ -164,7 +164,7 @@ TEST(MusicLoops, Sb2AfterSb0PlaysTheBodyThreeTimes) {
   EXPECT_EQ(rig.player().loop_count, kLoopIdle);
 }
 
-TEST(MusicLoops, LoopWithoutStartReturnsToRowOne) {
+TEST(music_loops, LoopWithoutStartReturnsToRowOne) {
   s3m::Module m = one_channel_module();
   m.speed = 1;
   cells(m) = {{.row = 3, .effect = effect('S'), .info = 0xB1}};
@@ -176,7 +176,7 @@ TEST(MusicLoops, LoopWithoutStartReturnsToRowOne) {
   EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3, 1, 2, 3, 4, 5}));
 }
 
-TEST(MusicLoops, ShadowVoiceDoesNotCountTheLoopTwice) {
+TEST(music_loops, ShadowVoiceDoesNotCountTheLoopTwice) {
   s3m::Module m = one_channel_module();
   m.speed = 1;
   cells(m) = {{.row = 2, .effect = effect('S'), .info = 0xB0},
@@ -189,7 +189,7 @@ TEST(MusicLoops, ShadowVoiceDoesNotCountTheLoopTwice) {
   EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3, 2, 3, 4, 5}));
 }
 
-TEST(MusicDelay, Se3MakesTheRowLastFourRowsAndReadsItOnce) {
+TEST(music_delay, Se3MakesTheRowLastFourRowsAndReadsItOnce) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 2, .note = note(4, 0), .instrument = 1, .effect = effect('S'), .info = 0xE3}};
   MusicRig rig;
@@ -207,7 +207,7 @@ TEST(MusicDelay, Se3MakesTheRowLastFourRowsAndReadsItOnce) {
 }
 
 // An instrument number without a note.
-TEST(MusicCells, SameInstrumentWithoutNoteResetsTheVolumeOnly) {
+TEST(music_cells, SameInstrumentWithoutNoteResetsTheVolumeOnly) {
   s3m::Module m = one_channel_module();
   m.instruments[0].volume = 50;
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1, .volume = 20},
@@ -222,7 +222,7 @@ TEST(MusicCells, SameInstrumentWithoutNoteResetsTheVolumeOnly) {
   EXPECT_EQ(rig.voice(0).row_flags & kNoteStarts, 0);
 }
 
-TEST(MusicCells, OtherInstrumentWithoutNoteRestartsTheLastNote) {
+TEST(music_cells, OtherInstrumentWithoutNoteRestartsTheLastNote) {
   s3m::Module m = one_channel_module();
   s3m::Sample second;
   second.data = s3m::square_wave(3000);
@@ -245,7 +245,20 @@ TEST(MusicCells, OtherInstrumentWithoutNoteRestartsTheLastNote) {
   EXPECT_EQ(v.period, 856);  // C-4 at twice the rate
 }
 
-TEST(MusicCells, NoteOffIgnoresTheVolumeColumn) {
+TEST(music_cells, VolumesAbove64CountAs64) {
+  s3m::Module m = one_channel_module();
+  m.instruments[0].volume = 99;
+  cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1},
+              {.row = 1, .note = note(4, 0), .volume = 200}};
+  MusicRig rig;
+  rig.start(m);
+  EXPECT_EQ(rig.volume(0), 64);
+  rig.next_row();
+  EXPECT_EQ(rig.volume(0), 64);
+  EXPECT_EQ(rig.voice(0).tremolo_base, 64);
+}
+
+TEST(music_cells, NoteOffIgnoresTheVolumeColumn) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1, .volume = 20},
               {.row = 1, .note = s3m::kNoteOff, .volume = 50}};
@@ -257,7 +270,7 @@ TEST(MusicCells, NoteOffIgnoresTheVolumeColumn) {
   EXPECT_EQ(rig.voice(0).note, 255);
 }
 
-TEST(MusicCells, NoteGivesPeriodAndFrequency) {
+TEST(music_cells, NoteGivesPeriodAndFrequency) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1}};
   MusicRig rig;
@@ -270,7 +283,7 @@ TEST(MusicCells, NoteGivesPeriodAndFrequency) {
   EXPECT_EQ(rig.volume(0), 64);  // the instrument's default
 }
 
-TEST(MusicStereo, ShadowVoiceStartsAtByte100OfA6400ByteSample) {
+TEST(music_stereo, ShadowVoiceStartsAtByte100OfA6400ByteSample) {
   s3m::Module m = one_channel_module();
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1}};
   MusicRig rig;
@@ -293,9 +306,9 @@ struct SilenceCase {
   uint16_t period;
 };
 
-class MusicPitchGuards : public ::testing::TestWithParam<SilenceCase> {};
+class music_pitch_guards : public ::testing::TestWithParam<SilenceCase> {};
 
-TEST_P(MusicPitchGuards, VoiceAfterRowZero) {
+TEST_P(music_pitch_guards, VoiceAfterRowZero) {
   const SilenceCase& c = GetParam();
   s3m::Module m = one_channel_module();
   m.instruments[0].c2spd = c.c2spd;
@@ -308,7 +321,7 @@ TEST_P(MusicPitchGuards, VoiceAfterRowZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MusicPitchGuards,
+    Cases, music_pitch_guards,
     ::testing::Values(
         SilenceCase{"C2spdZeroCountsAs8363",
                     0,
@@ -338,9 +351,9 @@ struct LoopCase {
   uint32_t end, loop_length;
 };
 
-class MusicSampleLoops : public ::testing::TestWithParam<LoopCase> {};
+class music_sample_loops : public ::testing::TestWithParam<LoopCase> {};
 
-TEST_P(MusicSampleLoops, PlayEndAndLoop) {
+TEST_P(music_sample_loops, PlayEndAndLoop) {
   const LoopCase& c = GetParam();
   s3m::Module m = one_channel_module();
   m.instruments[0].data = s3m::square_wave(c.length);
@@ -356,14 +369,14 @@ TEST_P(MusicSampleLoops, PlayEndAndLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MusicSampleLoops,
+    Cases, music_sample_loops,
     ::testing::Values(LoopCase{"Ordinary", 6400, 3086, 6000, 1, 6000, 2914},
                       LoopCase{"LoopEndBeyondLength", 6400, 100, 9000, 1, 6400, 6300},
                       LoopCase{"EmptyLoopPlaysUnlooped", 6400, 6400, 6400, 0, 6400, 0},
                       LoopCase{"LoopBeginAfterEndPlaysUnlooped", 6400, 5000, 4000, 0, 4000, 0}),
     CaseName());
 
-TEST(MusicVoices, NoChannelInUseRunsSilently) {
+TEST(music_voices, NoChannelInUseRunsSilently) {
   s3m::Module m = one_channel_module();
   m.channels.fill(s3m::kChannelUnused);
   cells(m) = {{.row = 0, .note = note(4, 0), .instrument = 1}};
@@ -375,7 +388,7 @@ TEST(MusicVoices, NoChannelInUseRunsSilently) {
   EXPECT_GT(rig.rows.size(), 64u);
 }
 
-TEST(MusicVoices, MonoTakesAll32ChannelsStereoThe16First) {
+TEST(music_voices, MonoTakesAll32ChannelsStereoThe16First) {
   s3m::Module m = one_channel_module();
   m.channels = s3m::Module::default_channels(20);
   MusicRig mono;

@@ -193,6 +193,23 @@ TEST_P(pc_sound_sb, HighSpeedOutputWithBlockSize) {
   EXPECT_EQ(rig.read(50), -1) << "the version command was not taken";
 }
 
+// A program that polls the write status through a high-speed block without a
+// safe point still sees it end: the card counts the bus accesses.
+TEST_P(pc_sound_sb, HighSpeedBusyEndsForAPollingLoop) {
+  rig.reset();
+  rig.write(0x40);
+  rig.write(0xE9);
+  rig.program_dma(1, 0x20000, 99, kOutputMode);
+  rig.write(0x48);
+  rig.write(0x63);
+  rig.write(0x00);
+  rig.write(0x91);  // 100 bytes: 2.3 ms
+  int polls = 0;
+  while ((rig.m.io.in8(0x22C) & 0x80) && polls < 100000) ++polls;
+  EXPECT_GT(polls, 2000);
+  EXPECT_LT(polls, 3000);
+}
+
 TEST_P(pc_sound_sb, ResetStopsATransferWithoutInterrupt) {
   rig.install_irq();
   rig.reset();

@@ -14,7 +14,7 @@ namespace {
 
 using namespace pc_video_test;
 
-class BankMethod : public testing::TestWithParam<int> {};
+class PcVideoBankMethod : public testing::TestWithParam<int> {};
 
 // The bank a chip ends up on for the program's bank b: Everex keeps bits 0-1
 // only; every other method carries banks 0 to 4 unchanged.
@@ -22,7 +22,7 @@ uint32_t expected_bank(int code, uint8_t b) {
   return code == 12 ? (b & 3u) : b;
 }
 
-TEST_P(BankMethod, WindowWritesLandInTheSelectedBank) {
+TEST_P(PcVideoBankMethod, WindowWritesLandInTheSelectedBank) {
   const int code = GetParam();
   auto pc = make_video_pc(code);
   pc::Machine& m = *pc.m;
@@ -43,7 +43,7 @@ TEST_P(BankMethod, WindowWritesLandInTheSelectedBank) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAdapterCodes, BankMethod, testing::Range(0, 23),
+INSTANTIATE_TEST_SUITE_P(AllAdapterCodes, PcVideoBankMethod, testing::Range(0, 23),
                          [](const testing::TestParamInfo<int>& p) {
                            return "code" + std::to_string(p.param);
                          });
@@ -58,7 +58,7 @@ struct RegisterExample {
   const char* line;  // the register write bank 4 makes
 };
 
-TEST(BankRegisters, BankFourWritesTheDocumentedValues) {
+TEST(PcVideoBankRegisters, BankFourWritesTheDocumentedValues) {
   const RegisterExample examples[] = {
       {3, "outb 03cd 44"},  {11, "outb 03cd 64"}, {2, "outw 03c4 060e"},
       {21, "outb 03cf 40"}, {10, "outb 03c5 10"},
@@ -73,7 +73,7 @@ TEST(BankRegisters, BankFourWritesTheDocumentedValues) {
   }
 }
 
-TEST(BankRegisters, VesaWindowMovesInGranularityUnits) {
+TEST(PcVideoBankRegisters, VesaWindowMovesInGranularityUnits) {
   auto pc = make_video_pc(1);
   auto& vesa = dynamic_cast<pc::video::VesaChip&>(pc.vga->chip());
   vesa.set_granularity_kb(4);
@@ -92,7 +92,7 @@ TEST(BankRegisters, VesaWindowMovesInGranularityUnits) {
   EXPECT_EQ(r.dx, 17);
 }
 
-TEST(BankRegisters, WindowPositionsBeyondVideoMemoryWrap) {
+TEST(PcVideoBankRegisters, WindowPositionsBeyondVideoMemoryWrap) {
   auto pc = make_video_pc(1);
   set_video_mode(*pc.m, 1);
   int10(*pc.m, 0x4F05, 0x0000, 0, 0xFFFF);  // 65,535 x 64 KB
@@ -101,7 +101,7 @@ TEST(BankRegisters, WindowPositionsBeyondVideoMemoryWrap) {
   EXPECT_EQ(pc.vga->vram()[(uint32_t(pc.vga->write_bank()) << 16) + 0xFFFF], 0x77);
 }
 
-TEST(BankRegisters, S3BankIgnoredWhileLocked) {
+TEST(PcVideoBankRegisters, S3BankIgnoredWhileLocked) {
   auto pc = make_video_pc(16);
   pc::Machine& m = *pc.m;
   set_video_mode(m, 16);
@@ -112,7 +112,7 @@ TEST(BankRegisters, S3BankIgnoredWhileLocked) {
   EXPECT_EQ(pc.vga->write_bank(), 2u);
 }
 
-TEST(BankRegisters, Mx86010BankIgnoredWithoutItsKey) {
+TEST(PcVideoBankRegisters, Mx86010BankIgnoredWithoutItsKey) {
   auto pc = make_video_pc(22);
   pc::Machine& m = *pc.m;
   set_video_mode(m, 22);
@@ -122,7 +122,7 @@ TEST(BankRegisters, Mx86010BankIgnoredWithoutItsKey) {
   EXPECT_EQ(pc.vga->write_bank(), 3u);
 }
 
-TEST(BankRegisters, TridentOldRegisterSetHoldsNoBank) {
+TEST(PcVideoBankRegisters, TridentOldRegisterSetHoldsNoBank) {
   auto pc = make_video_pc(2);
   pc::Machine& m = *pc.m;
   set_video_mode(m, 2);
@@ -134,7 +134,7 @@ TEST(BankRegisters, TridentOldRegisterSetHoldsNoBank) {
   EXPECT_EQ(pc.vga->write_bank(), 4u);
 }
 
-TEST(BankRegisters, Et4000ReadsAndWritesThroughSeparateBanks) {
+TEST(PcVideoBankRegisters, Et4000ReadsAndWritesThroughSeparateBanks) {
   auto pc = make_video_pc(3);
   pc::Machine& m = *pc.m;
   set_video_mode(m, 3);
@@ -145,7 +145,7 @@ TEST(BankRegisters, Et4000ReadsAndWritesThroughSeparateBanks) {
   EXPECT_EQ(m.mem.r8({0xA000, 0x0100}), 0x42);
 }
 
-TEST(BankRegisters, OnlyTheChosenChipAnswersItsPorts) {
+TEST(PcVideoBankRegisters, OnlyTheChosenChipAnswersItsPorts) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   EXPECT_EQ(m.inb(0x3CD), 0xFF);
@@ -155,7 +155,7 @@ TEST(BankRegisters, OnlyTheChosenChipAnswersItsPorts) {
   EXPECT_EQ(pc.vga->mode().number, 0x03);
 }
 
-TEST(BankRegisters, ModeSetPutsTheBankBackToZero) {
+TEST(PcVideoBankRegisters, ModeSetPutsTheBankBackToZero) {
   for (int code : {3, 4, 6, 12, 16}) {
     auto pc = make_video_pc(code);
     set_video_mode(*pc.m, code);

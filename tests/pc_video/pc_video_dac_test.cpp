@@ -10,7 +10,7 @@ namespace {
 
 using namespace pc_video_test;
 
-TEST(Dac, PortsRoundTripWithAutoIncrement) {
+TEST(PcVideoDac, PortsRoundTripWithAutoIncrement) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   m.outb(0x3C8, 0);
@@ -20,7 +20,7 @@ TEST(Dac, PortsRoundTripWithAutoIncrement) {
   EXPECT_EQ(m.inb(0x3C8), 0) << "the write index wrapped after entry 255";
 }
 
-TEST(Dac, ReadAndWriteIndicesAreSeparate) {
+TEST(PcVideoDac, ReadAndWriteIndicesAreSeparate) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   m.outb(0x3C8, 10);
@@ -41,7 +41,7 @@ TEST(Dac, ReadAndWriteIndicesAreSeparate) {
   EXPECT_EQ(pc.vga->dac()[62], 7);
 }
 
-TEST(Dac, BiosBlocksSetAndRead) {
+TEST(PcVideoDac, BiosBlocksSetAndRead) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   std::vector<uint8_t> table(18);
@@ -67,7 +67,7 @@ TEST(Dac, BiosBlocksSetAndRead) {
   EXPECT_EQ(back[8], 45);
 }
 
-TEST(Dac, ModeSetLoadsTheDefaultColours) {
+TEST(PcVideoDac, ModeSetLoadsTheDefaultColours) {
   auto pc = make_video_pc(1);
   int10(*pc.m, 0x0012);
   // Colour 6 of the 16-colour modes is brown: attribute palette 14h.

@@ -18,9 +18,9 @@ struct Detection {
   bool vesa;
 };
 
-class AdapterDetection : public testing::TestWithParam<Detection> {};
+class PcVideoAdapterDetection : public testing::TestWithParam<Detection> {};
 
-TEST_P(AdapterDetection, FindsTheChipStandingIn) {
+TEST_P(PcVideoAdapterDetection, FindsTheChipStandingIn) {
   const Detection d = GetParam();
   auto pc = make_video_pc(d.code);
   pc::Machine& m = *pc.m;
@@ -34,7 +34,7 @@ TEST_P(AdapterDetection, FindsTheChipStandingIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllAdapterCodes, AdapterDetection,
+    AllAdapterCodes, PcVideoAdapterDetection,
     testing::Values(Detection{0, "PARADiSE SVGA", false}, Detection{1, "", true},
                     Detection{2, "TRiDENT SVGA", false}, Detection{3, "TSENG ET-4000 SVGA", false},
                     Detection{4, "", false}, Detection{5, "", false},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
       return "code" + std::to_string(p.param.code);
     });
 
-TEST(VbeModeInformation, ReportsWindowAOfEachMode) {
+TEST(PcVideoVbeModeInformation, ReportsWindowAOfEachMode) {
   struct Case {
     uint16_t mode;
     uint16_t width, height;
@@ -75,7 +75,7 @@ TEST(VbeModeInformation, ReportsWindowAOfEachMode) {
   }
 }
 
-TEST(VbeModeInformation, GranularityFollowsTheCardAndUnknownModesFail) {
+TEST(PcVideoVbeModeInformation, GranularityFollowsTheCardAndUnknownModesFail) {
   auto pc = make_video_pc(1);
   dynamic_cast<pc::video::VesaChip&>(pc.vga->chip()).set_granularity_kb(4);
   pc::Regs r;
@@ -90,7 +90,7 @@ TEST(VbeModeInformation, GranularityFollowsTheCardAndUnknownModesFail) {
   EXPECT_EQ(r.ax, 0x014F);
 }
 
-TEST(VbeModeInformation, ControllerInformationListsTheModes) {
+TEST(PcVideoVbeModeInformation, ControllerInformationListsTheModes) {
   auto pc = make_video_pc(1);
   pc::Regs r;
   r.ax = 0x4F00;
@@ -104,7 +104,7 @@ TEST(VbeModeInformation, ControllerInformationListsTheModes) {
   EXPECT_EQ(mem.r16({list.seg, uint16_t(list.off + 6)}), 0xFFFF);
 }
 
-TEST(VbeModeInformation, OtherCardsHaveNoVbe) {
+TEST(PcVideoVbeModeInformation, OtherCardsHaveNoVbe) {
   auto pc = make_video_pc(3);
   pc::Regs r;
   r.ax = 0x4F01;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace pc_video_test;
 
-TEST(Picture, Banked256ColourFrameThroughTheDac) {
+TEST(PcVideoPicture, Banked256ColourFrameThroughTheDac) {
   auto pc = make_video_pc(3);
   pc::Machine& m = *pc.m;
   set_video_mode(m, 3);
@@ -38,7 +38,7 @@ TEST(Picture, Banked256ColourFrameThroughTheDac) {
   EXPECT_EQ(pic.palette[602], 0);
 }
 
-TEST(Picture, Mode13hIsLinear) {
+TEST(PcVideoPicture, Mode13hIsLinear) {
   auto pc = make_video_pc(1);
   int10(*pc.m, 0x0013);
   pc.m->mem.w8({0xA000, 199 * 320 + 319}, 9);
@@ -48,7 +48,7 @@ TEST(Picture, Mode13hIsLinear) {
   EXPECT_EQ(pic.pixels.back(), 9);
 }
 
-TEST(Picture, TextModeIsRgbWithTheRomFont) {
+TEST(PcVideoPicture, TextModeIsRgbWithTheRomFont) {
   auto pc = make_video_pc(1);
   int10(*pc.m, 0x0003);
   pc.m->mem.w8({0xB800, 0}, 'M');
@@ -73,7 +73,7 @@ TEST(Picture, TextModeIsRgbWithTheRomFont) {
         << "column 9 repeats column 8 for C4h, row " << y << " bits " << int(line[y]);
 }
 
-TEST(Picture, BlankWhileTheRefreshIsOff) {
+TEST(PcVideoPicture, BlankWhileTheRefreshIsOff) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0013);
@@ -131,13 +131,13 @@ std::vector<uint8_t> inflate_stored(const std::vector<uint8_t>& z) {
   return out;
 }
 
-TEST(Png, ChecksumsOfKnownInputs) {
+TEST(PcVideoPng, ChecksumsOfKnownInputs) {
   const std::string a = "123456789", b = "Wikipedia";
   EXPECT_EQ(pc::video::crc32(reinterpret_cast<const uint8_t*>(a.data()), a.size()), 0xCBF43926u);
   EXPECT_EQ(pc::video::adler32(reinterpret_cast<const uint8_t*>(b.data()), b.size()), 0x11E60398u);
 }
 
-TEST(Png, IndexedPictureKeepsIndicesAndPalette) {
+TEST(PcVideoPng, IndexedPictureKeepsIndicesAndPalette) {
   auto pc = make_video_pc(1);
   int10(*pc.m, 0x0012);      // 640 x 480: more than one stored block
   pc.vga->vram()[0] = 0x80;  // plane 0: pixel 0 is colour 1
@@ -160,7 +160,7 @@ TEST(Png, IndexedPictureKeepsIndicesAndPalette) {
   EXPECT_EQ(parts[3].type, "IEND");
 }
 
-TEST(Png, RgbPictureOfTextMode) {
+TEST(PcVideoPng, RgbPictureOfTextMode) {
   auto pc = make_video_pc(1);
   const auto pic = pc::video::render_picture(*pc.vga);  // mode 3 at power-on
   const auto parts = chunks(pc::video::encode_png(pic));
@@ -172,7 +172,7 @@ TEST(Png, RgbPictureOfTextMode) {
 
 // --- the ROM font ---------------------------------------------------------
 
-TEST(RomFont, EveryVisibleCharacterHasAGlyph) {
+TEST(PcVideoRomFont, EveryVisibleCharacterHasAGlyph) {
   for (int c = 1; c < 256; ++c) {
     if (c == 0x20 || c == 0xFF) continue;  // blanks
     const uint8_t* g = pc::video::glyph_8x16(uint8_t(c));

@@ -11,7 +11,7 @@ namespace {
 
 using namespace pc_video_test;
 
-TEST(Planar, MapMaskChoosesThePlanesWritten) {
+TEST(PcVideoPlanar, MapMaskChoosesThePlanesWritten) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0012);
@@ -35,7 +35,7 @@ TEST(Planar, MapMaskChoosesThePlanesWritten) {
 
 // The backdrop's layout: the whole of plane 0, then planes 1, 2, 3, each
 // 38,400 bytes, selected by the map mask between them.
-TEST(Planar, FourPlaneStreamGivesSixteenColours) {
+TEST(PcVideoPlanar, FourPlaneStreamGivesSixteenColours) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0012);
@@ -55,7 +55,7 @@ TEST(Planar, FourPlaneStreamGivesSixteenColours) {
   EXPECT_EQ(pic.pixels[640 * 480 - 2], 0);
 }
 
-TEST(Planar, SetResetAndBitMaskMixWithTheLatches) {
+TEST(PcVideoPlanar, SetResetAndBitMaskMixWithTheLatches) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0012);

@@ -36,9 +36,9 @@ struct Rate {
   int hz;
 };
 
-class RetraceRate : public testing::TestWithParam<Rate> {};
+class PcVideoRetraceRate : public testing::TestWithParam<Rate> {};
 
-TEST_P(RetraceRate, OneRetraceAFrame) {
+TEST_P(PcVideoRetraceRate, OneRetraceAFrame) {
   const Rate rate = GetParam();
   auto pc = make_video_pc(1);
   CountingHost host;
@@ -67,11 +67,11 @@ TEST_P(RetraceRate, OneRetraceAFrame) {
   pc.m->set_host(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RetraceRate,
+INSTANTIATE_TEST_SUITE_P(Modes, PcVideoRetraceRate,
                          testing::Values(Rate{0x0003, 70}, Rate{0x0012, 60}, Rate{0x0013, 70},
                                          Rate{0x0101, 60}, Rate{0x0100, 70}));
 
-TEST(Retrace, WaitStartedInsideARetraceWaitsForTheNextOne) {
+TEST(PcVideoRetrace, WaitStartedInsideARetraceWaitsForTheNextOne) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0012);
@@ -83,7 +83,7 @@ TEST(Retrace, WaitStartedInsideARetraceWaitsForTheNextOne) {
   EXPECT_NEAR(double(m.now() - began), double(pc::kSecond / 60), 2.0);
 }
 
-TEST(Retrace, PulseIsATwentiethOfTheFrame) {
+TEST(PcVideoRetrace, PulseIsATwentiethOfTheFrame) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0013);

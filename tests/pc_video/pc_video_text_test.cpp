@@ -27,7 +27,7 @@ void write_text_at(pc::Machine& m, uint8_t row, uint8_t col, uint8_t colour,
   m.intr(0x10, r);
 }
 
-TEST(WriteString, GlyphsAppearInMode12h) {
+TEST(PcVideoWriteString, GlyphsAppearInMode12h) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0012);
@@ -50,7 +50,7 @@ TEST(WriteString, GlyphsAppearInMode12h) {
   EXPECT_EQ(pc.bios->cursor_col(), 4 + text.size()) << "the cursor moves behind the text";
 }
 
-TEST(WriteString, WrapsAtTheRightEdge) {
+TEST(PcVideoWriteString, WrapsAtTheRightEdge) {
   auto pc = make_video_pc(1);
   int10(*pc.m, 0x0012);
   write_text_at(*pc.m, 2, 78, 1, "ABC");
@@ -58,7 +58,7 @@ TEST(WriteString, WrapsAtTheRightEdge) {
   EXPECT_EQ(pc.bios->cursor_col(), 1);
 }
 
-TEST(Teletype, TextModeWritesCellsAndScrolls) {
+TEST(PcVideoTeletype, TextModeWritesCellsAndScrolls) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0003);
@@ -73,7 +73,7 @@ TEST(Teletype, TextModeWritesCellsAndScrolls) {
   EXPECT_EQ(m.mem.r8({0xB800, uint16_t(24 * 160)}), 'X') << "the same cell through B800h";
 }
 
-TEST(Teletype, GraphicsModeDrawsAtTheCursor) {
+TEST(PcVideoTeletype, GraphicsModeDrawsAtTheCursor) {
   auto pc = make_video_pc(1);
   pc::Machine& m = *pc.m;
   int10(m, 0x0012);

@@ -169,7 +169,9 @@ void flow_paragraph(const std::vector<Word>& words, int indent, bool emphasis_at
 
 }  // namespace
 
-int portrait_lines(int height) { return std::max(1, (height + kLinePixels - 1) / kLinePixels); }
+int portrait_lines(int height) {
+  return std::max(1, (height + kLinePixels - 1) / kLinePixels);
+}
 
 std::string justify_line(const std::vector<std::string>& words, const std::vector<int>& lengths,
                          int width) {
@@ -256,7 +258,8 @@ std::string convert_article(const std::string& utf8, const std::string& file,
       continue;
     }
     // Directives are the known words alone; any other line starting with @ is text.
-    const std::vector<std::string> args = starts_with(t, U"@") ? split_ascii(t) : std::vector<std::string>{};
+    const std::vector<std::string> args =
+        starts_with(t, U"@") ? split_ascii(t) : std::vector<std::string>{};
     if (!args.empty() && (args[0] == "@page" || args[0] == "@portrait")) {
       end_paragraph();
       if (args[0] == "@page") {
@@ -296,8 +299,9 @@ std::string convert_article(const std::string& utf8, const std::string& file,
   std::string out;
   for (const std::string& line : w.lines) out += line + "\r\n";
   out += char(0x1A);
-  if (out.size() > 65535) fail(file + ": the article is " + std::to_string(out.size()) +
-                               " bytes; the reader holds at most 65,535");
+  if (out.size() > 65535)
+    fail(file + ": the article is " + std::to_string(out.size()) +
+         " bytes; the reader holds at most 65,535");
   if (w.lines.size() >= 100 * kLinesPerPage)
     fail(file + ": the article has " + std::to_string(w.lines.size()) +
          " lines; the reader pages at most 99 groups of 20");

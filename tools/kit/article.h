@@ -20,8 +20,8 @@
 
 namespace kit {
 
-inline constexpr int kArticleColumns = 76;    // the width the texts are justified to
-inline constexpr int kScreenColumns = 78;     // glyphs that fit from the left margin
+inline constexpr int kArticleColumns = 76;  // the width the texts are justified to
+inline constexpr int kScreenColumns = 78;   // glyphs that fit from the left margin
 inline constexpr int kLinesPerPage = 20;
 inline constexpr int kLinePixels = 15;
 inline constexpr int kArticleLeftX = 10;

@@ -21,7 +21,9 @@ std::string font_text(const std::u32string& text, const std::string& file, int l
   return out;
 }
 
-std::string blank_line() { return std::string(kContentsWidth, ' '); }
+std::string blank_line() {
+  return std::string(kContentsWidth, ' ');
+}
 
 std::string too_long(const std::string& file, int line, size_t have, int room) {
   return where(file, line, 1) + ": a contents line needs " + std::to_string(have) +
@@ -93,8 +95,10 @@ ContentsLayout layout_contents(const Outline& outline) {
         // The three heading lines and one entry stay together, one blank row
         // apart from the section before.
         const int gap = row > 1 && row <= kLastRow ? 1 : 0;
-        if (row + gap + 3 > kLastRow) open_column();
-        else row += gap;
+        if (row + gap + 3 > kLastRow)
+          open_column();
+        else
+          row += gap;
         put({separator});
         put({heading_line(item, outline.file)});
         put({separator});
@@ -112,7 +116,8 @@ ContentsLayout layout_contents(const Outline& outline) {
     if (hidden_columns != 2)
       kit::fail(outline.file + ": the hidden page holds " + std::to_string(hidden_columns) +
                 " columns; it must fill exactly one page (two columns of 18 rows)");
-    if (hidden_from < 2) kit::fail(outline.file + ": a hidden page needs at least one page before it");
+    if (hidden_from < 2)
+      kit::fail(outline.file + ": a hidden page needs at least one page before it");
   }
   if (columns.empty()) kit::fail(outline.file + ": the contents are empty");
   if (columns.size() > size_t(kMaxColumns))

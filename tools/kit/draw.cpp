@@ -24,7 +24,8 @@ void glyphs(const Font& font, const std::string& bytes, int x, int y, int sx, in
 
 void fill_rect(IndexedImage& image, int x, int y, int w, int h, uint8_t colour) {
   for (int yy = std::max(0, y); yy < std::min(image.height, y + h); ++yy)
-    for (int xx = std::max(0, x); xx < std::min(image.width, x + w); ++xx) image.at(xx, yy) = colour;
+    for (int xx = std::max(0, x); xx < std::min(image.width, x + w); ++xx)
+      image.at(xx, yy) = colour;
 }
 
 void draw_text(IndexedImage& image, const Font& font, const std::string& bytes, int x, int y,
@@ -34,8 +35,8 @@ void draw_text(IndexedImage& image, const Font& font, const std::string& bytes, 
   });
 }
 
-void draw_text(RgbaImage& image, const Font& font, const std::string& bytes, int x, int y, Rgb colour,
-               int sx, int sy) {
+void draw_text(RgbaImage& image, const Font& font, const std::string& bytes, int x, int y,
+               Rgb colour, int sx, int sy) {
   glyphs(font, bytes, x, y, sx, sy, [&](int px, int py) {
     if (px >= 0 && py >= 0 && px < image.width && py < image.height) image.set(px, py, colour);
   });

@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -56,8 +55,10 @@ GlyphSet read_psf(const std::string& path) {
         const uint32_t u = d[pos] | d[pos + 1] << 8;
         pos += 2;
         if (u == 0xFFFF) break;
-        if (u == 0xFFFE) sequence = true;
-        else if (!sequence) set.emplace(char32_t(u), glyph_at(4 + g * 16));
+        if (u == 0xFFFE)
+          sequence = true;
+        else if (!sequence)
+          set.emplace(char32_t(u), glyph_at(4 + g * 16));
       }
     }
     return set;
@@ -73,11 +74,19 @@ GlyphSet read_psf(const std::string& path) {
       bool sequence = false;
       while (pos < d.size()) {
         const uint8_t b = d[pos];
-        if (b == 0xFF) { ++pos; break; }
-        if (b == 0xFE) { sequence = true; ++pos; continue; }
+        if (b == 0xFF) {
+          ++pos;
+          break;
+        }
+        if (b == 0xFE) {
+          sequence = true;
+          ++pos;
+          continue;
+        }
         int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
         char32_t u = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra && pos + size_t(k) < d.size(); ++k) u = u << 6 | (d[pos + size_t(k)] & 0x3F);
+        for (int k = 1; k <= extra && pos + size_t(k) < d.size(); ++k)
+          u = u << 6 | (d[pos + size_t(k)] & 0x3F);
         pos += size_t(extra) + 1;
         if (!sequence) set.emplace(u, glyph_at(header + g * 16));
       }
@@ -97,31 +106,48 @@ GlyphSet read_unifont_hex(const std::string& path) {
     if (colon == std::string::npos || line.size() - colon - 1 != 32) continue;
     const char32_t c = char32_t(std::stoul(line.substr(0, colon), nullptr, 16));
     Glyph g{};
-    for (size_t i = 0; i < 16; ++i) g[i] = uint8_t(std::stoul(line.substr(colon + 1 + i * 2, 2), nullptr, 16));
+    for (size_t i = 0; i < 16; ++i)
+      g[i] = uint8_t(std::stoul(line.substr(colon + 1 + i * 2, 2), nullptr, 16));
     set.emplace(c, g);
   }
   return set;
 }
 
-std::array<uint8_t, 4096> assemble_font(const GlyphSet& primary, const GlyphSet& fallback,
-                                        FontReport* report) {
+GlyphSet read_font_file(const std::string& path) {
+  const bool hex = path.size() > 4 && path.compare(path.size() - 4, 4, ".hex") == 0;
+  return hex ? read_unifont_hex(path) : read_psf(path);
+}
+
+std::vector<std::string> default_font_files() {
+  return {"/usr/share/consolefonts/Uni2-VGA16.psf.gz",
+          "/usr/share/consolefonts/FullGreek-VGA16.psf.gz"};
+}
+
+std::array<uint8_t, 4096> assemble_font(const std::vector<GlyphSet>& sources, FontReport* report) {
   std::array<uint8_t, 4096> font{};
   FontReport r;
+  r.taken.assign(sources.size(), 0);
+  r.chars.assign(sources.size(), {});
+  auto find = [&](char32_t c, size_t& from) -> const Glyph* {
+    for (from = 0; from < sources.size(); ++from)
+      if (auto it = sources[from].find(c); it != sources[from].end()) return &it->second;
+    return nullptr;
+  };
   for (int b = 0; b < 256; ++b) {
     if (b == 0x00 || b == 0x20 || b == 0xFF) continue;
     const char32_t c = font_char(uint8_t(b));
-    const Glyph* g = nullptr;
-    if (auto it = primary.find(c); it != primary.end()) g = &it->second, ++r.from_primary;
-    else if (auto jt = fallback.find(c); jt != fallback.end()) {
-      g = &jt->second;
-      ++r.from_fallback;
-      r.fallback_chars += to_utf8(std::u32string(1, c));
-    } else {
+    size_t from = 0;
+    const Glyph* g = find(c, from);
+    if (!g && c == 0x25BA) g = find(0x25B6, from);
+    if (!g && c == 0x25C4) g = find(0x25C0, from);
+    if (!g) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
       fail(std::string("the fonts have no glyph for ") + code + " (code page byte " +
            std::to_string(b) + ")");
     }
+    ++r.taken[from];
+    if (from > 0) r.chars[from] += to_utf8(std::u32string(1, c));
     std::copy(g->begin(), g->end(), font.begin() + b * 16);
   }
   if (report) *report = r;

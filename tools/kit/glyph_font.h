@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The reader's 8 x 16 font (256 glyphs of 16 row bytes, bit 7 leftmost, code
 // page 437 order with the Hungarian letters at their places), assembled from
-// fonts that Debian ships: a PSF console font first, a Unifont .hex file for
-// the characters the console font lacks.
+// fonts that Debian ships: each character from the first font that has it
+// (the VGA-style console fonts first, Unifont last if at all).
 #pragma once
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -19,14 +20,21 @@ GlyphSet read_psf(const std::string& path);
 // The 8-pixel-wide glyphs of a GNU Unifont .hex file.
 GlyphSet read_unifont_hex(const std::string& path);
 
+// A PSF font, or a .hex file by its name.
+GlyphSet read_font_file(const std::string& path);
+
+// The Debian fonts the kit takes by default, in order.
+std::vector<std::string> default_font_files();
+
 struct FontReport {
-  int from_primary = 0, from_fallback = 0;
-  std::string fallback_chars;  // UTF-8, the characters the fallback gave
+  std::vector<int> taken;          // glyphs taken from each source
+  std::vector<std::string> chars;  // UTF-8, the characters each source after the first gave
 };
 
-// 4,096 bytes. Glyphs 00h, 20h and FFh are empty. A character neither font
-// has is refused by name.
-std::array<uint8_t, 4096> assemble_font(const GlyphSet& primary, const GlyphSet& fallback,
+// 4,096 bytes. Glyphs 00h, 20h and FFh are empty. A character no source has
+// is looked up once more by a look-alike (the pointing triangles ► and ◄ as
+// ▶ and ◀), else refused by name.
+std::array<uint8_t, 4096> assemble_font(const std::vector<GlyphSet>& sources,
                                         FontReport* report = nullptr);
 
 }  // namespace kit

@@ -14,9 +14,9 @@ namespace {
 
 // Ramps of the drawing: the header band's sky, and the metal of the frame and
 // the button bar.
-constexpr int kSkyFirst = 8, kSkyCount = 10;        // 08h-11h
-constexpr int kSky2First = 19, kSky2Count = 13;     // 13h-1Fh
-constexpr int kMetalFirst = 47, kMetalCount = 12;   // 2Fh-3Ah
+constexpr int kSkyFirst = 8, kSkyCount = 10;       // 08h-11h
+constexpr int kSky2First = 19, kSky2Count = 13;    // 13h-1Fh
+constexpr int kMetalFirst = 47, kMetalCount = 12;  // 2Fh-3Ah
 constexpr uint8_t kFace = 0x23, kLight = 0x21, kLight2 = 0x22, kDark = 0x25, kDarker = 0x2B;
 constexpr uint8_t kHeaderPanel = 0x2D;
 constexpr uint8_t kLogo = 0xFF, kLogoShadow = 0x2C;
@@ -30,7 +30,9 @@ Rgb mix(Rgb a, Rgb b, double t) {
 struct Mask {
   int w = 0, h = 0;
   std::vector<uint8_t> bits;
-  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && bits[size_t(y * w + x)]; }
+  bool at(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w && y < h && bits[size_t(y * w + x)];
+  }
 };
 
 Mask text_mask(const Font& font, const std::string& text) {
@@ -95,8 +97,10 @@ void draw_button(IndexedImage& pic, const ButtonPlace& b, const Mask& symbol, ui
   const int sx = x0 + (w - symbol.w) / 2, sy = y0 + (h - symbol.h) / 2;
   for (int y = 0; y < symbol.h; ++y)
     for (int x = 0; x < symbol.w; ++x) {
-      if (symbol.at(x, y)) pic.at(sx + x, sy + y) = colour;
-      else if (symbol.at(x - 1, y - 1) && !symbol.at(x, y)) pic.at(sx + x, sy + y) = edge;
+      if (symbol.at(x, y))
+        pic.at(sx + x, sy + y) = colour;
+      else if (symbol.at(x - 1, y - 1) && !symbol.at(x, y))
+        pic.at(sx + x, sy + y) = edge;
     }
 }
 
@@ -160,7 +164,8 @@ Palette interface_fixed_palette(std::array<bool, 256>& fixed) {
   put(kLogo, {255, 255, 255});
   const int greys[13] = {232, 208, 186, 166, 140, 112, 90, 72, 58, 44, 32, 24, 12};  // 21h-2Dh
   for (int i = 0; i < 13; ++i)
-    put(0x21 + i, {uint8_t(greys[i]), uint8_t(greys[i]), uint8_t(greys[i] + 4 > 255 ? 255 : greys[i] + 4)});
+    put(0x21 + i,
+        {uint8_t(greys[i]), uint8_t(greys[i]), uint8_t(greys[i] + 4 > 255 ? 255 : greys[i] + 4)});
   for (int i = 0; i < kSkyCount; ++i)
     put(kSkyFirst + i, mix({10, 14, 60}, {40, 70, 150}, i / double(kSkyCount - 1)));
   for (int i = 0; i < kSky2Count; ++i)
@@ -184,30 +189,26 @@ std::array<uint8_t, 768> main_palette_of(const Palette& picture_palette) {
 }
 
 std::array<std::array<uint8_t, 256>, 4> make_pointer_images() {
-  const Rows arrow = {"oo..............", "o#oo............", "o###oo..........",
-                      "o#####oo........", "o#######oo......", "o#########oo....",
-                      "oooo##oooooooo..", "....o##o........", ".....o##o.......",
-                      "oooooooooooooooo", "################", "................",
-                      "................", "................", "................",
-                      "................"};
-  const Rows next = {"................", "................", "o..o.ooo.o.o.ooo",
-                     "o..o.o...o.o..o.", "o..o.o...o.o..o.", "oo.o.o...o.o..o.",
-                     "oo.o.o...o.o..o.", "oo.o.oo...o...o.", "o.oo.o...o.o..o.",
-                     "o.oo.o...o.o..o.", "o.oo.o...o.o..o.", "o..o.o...o.o..o.",
-                     "o..o.ooo.o.o..o.", "................", "................",
-                     "................"};
-  const Rows prev = {"................", "................", "oo..oo..ooo.o.o.",
-                     "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.",
-                     "o.o.o.o.o...o.o.", "oo..oo..oo..o.o.", "o...o.o.o...o.o.",
-                     "o...o.o.o...o.o.", "o...o.o.o...o.o.", "o...o.o.o....o..",
-                     "o...o.o.ooo..o..", "................", "................",
-                     "................"};
-  const Rows save = {"gggggggggggggggg", "gkkkkkkkkkgggggg", "gkwkwkwwkkgggggg",
-                     "gkwwwkwkkkgggggg", "gkkkkkkkkkgggg..", "gggggggggggggggg",
-                     "ggggggg..ggggggg", "gggggg....gggggg", "gggggg....gggggg",
-                     "ggggggg..ggggggg", "gggggggggggggggg", "ggggggg..ggggggg",
-                     "ggggggg..ggggggg", "ggggggg..ggggggg", "ggggggg..ggggggg",
-                     "gggggggggggggggg"};
+  const Rows arrow = {
+      "oo..............", "o#oo............", "o###oo..........", "o#####oo........",
+      "o#######oo......", "o#########oo....", "oooo##oooooooo..", "....o##o........",
+      ".....o##o.......", "oooooooooooooooo", "################", "................",
+      "................", "................", "................", "................"};
+  const Rows next = {
+      "................", "................", "o..o.ooo.o.o.ooo", "o..o.o...o.o..o.",
+      "o..o.o...o.o..o.", "oo.o.o...o.o..o.", "oo.o.o...o.o..o.", "oo.o.oo...o...o.",
+      "o.oo.o...o.o..o.", "o.oo.o...o.o..o.", "o.oo.o...o.o..o.", "o..o.o...o.o..o.",
+      "o..o.ooo.o.o..o.", "................", "................", "................"};
+  const Rows prev = {
+      "................", "................", "oo..oo..ooo.o.o.", "o.o.o.o.o...o.o.",
+      "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.", "oo..oo..oo..o.o.",
+      "o...o.o.o...o.o.", "o...o.o.o...o.o.", "o...o.o.o...o.o.", "o...o.o.o....o..",
+      "o...o.o.ooo..o..", "................", "................", "................"};
+  const Rows save = {
+      "gggggggggggggggg", "gkkkkkkkkkgggggg", "gkwkwkwwkkgggggg", "gkwwwkwkkkgggggg",
+      "gkkkkkkkkkgggg..", "gggggggggggggggg", "ggggggg..ggggggg", "gggggg....gggggg",
+      "gggggg....gggggg", "ggggggg..ggggggg", "gggggggggggggggg", "ggggggg..ggggggg",
+      "ggggggg..ggggggg", "ggggggg..ggggggg", "ggggggg..ggggggg", "gggggggggggggggg"};
   const std::vector<uint8_t> values = {colour::kPointerOutline, colour::kPointerFill,
                                        colour::kSaveBody, colour::kSaveLabel, colour::kSaveLetters};
   std::array<uint8_t, 256> arrow_image = from_rows(arrow, "o#gkw", values);
@@ -221,15 +222,16 @@ std::array<std::array<uint8_t, 256>, 4> make_pointer_images() {
     for (int x = 2; x <= 12; ++x) {
       const int lx = x - 3, ly = y - 11;
       uint8_t v = 0;
-      if (stroke(lx, ly)) v = colour::kPointerFill;
+      if (stroke(lx, ly))
+        v = colour::kPointerFill;
       else
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx)
             if (stroke(lx + dx, ly + dy)) v = colour::kPointerOutline;
       arrow_image[size_t(y * 16 + x)] = v;
     }
-  return {arrow_image, from_rows(next, "o#gkw", values),
-          from_rows(prev, "o#gkw", values), from_rows(save, "o#gkw", values)};
+  return {arrow_image, from_rows(next, "o#gkw", values), from_rows(prev, "o#gkw", values),
+          from_rows(save, "o#gkw", values)};
 }
 
 Interface make_interface(const Palette& portrait_colours, const Font& font) {
@@ -281,13 +283,15 @@ Interface make_interface(const Palette& portrait_colours, const Font& font) {
   // Button bar: brushed metal, a groove at the top, then the seven buttons.
   for (int y = 416; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      const int k = std::clamp(int(std::lround((479 - y) / 63.0 * 6 + ((x * 7 + y * 13) % 5) / 4.0)), 0, 7);
+      const int k =
+          std::clamp(int(std::lround((479 - y) / 63.0 * 6 + ((x * 7 + y * 13) % 5) / 4.0)), 0, 7);
       pic.at(x, y) = uint8_t(kMetalFirst + 1 + k);
     }
   fill_rect(pic, 0, 416, 640, 2, uint8_t(kMetalFirst + 11));
   fill_rect(pic, 0, 418, 640, 1, uint8_t(kMetalFirst));
-  const Mask symbols[7] = {text_mask(font, "COLOR"), arrow_mask(0), arrow_mask(1), arrow_mask(2),
-                           note_mask(), text_mask(font, "SAVE"), text_mask(font, "DOS")};
+  const Mask symbols[7] = {
+      text_mask(font, "COLOR"), arrow_mask(0),         arrow_mask(1), arrow_mask(2), note_mask(),
+      text_mask(font, "SAVE"),  text_mask(font, "DOS")};
   for (size_t i = 0; i < kButtons.size(); ++i)
     draw_button(pic, kButtons[i], symbols[i], colour::kSymbol, colour::kSymbolEdge);
   draw_text(pic, font, "mp64kit", 560, 440, uint8_t(kMetalFirst + 11));

@@ -37,9 +37,9 @@ inline constexpr std::array<ButtonPlace, 7> kButtons = {
 inline constexpr int kButtonTop = 430, kButtonHeight = 36;
 
 struct Interface {
-  IndexedImage picture;                   // 640 x 480 with its own palette
-  std::array<uint8_t, 768> main_palette;  // 6-bit values
-  std::vector<uint8_t> button_images;     // 14 CEL images in the reader's order
+  IndexedImage picture;                              // 640 x 480 with its own palette
+  std::array<uint8_t, 768> main_palette;             // 6-bit values
+  std::vector<uint8_t> button_images;                // 14 CEL images in the reader's order
   std::array<std::array<uint8_t, 256>, 4> pointers;  // Arrow, Next, Prev, Save
 };
 

@@ -26,13 +26,17 @@ namespace kit {
 
 namespace {
 
-std::string bytes_of(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string bytes_of(const std::vector<uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
 
 // "@kind [WxH] [seed=N] [text=...]" (the words already split).
-GeneratorSpec parse_spec(const std::string& source, const std::string& where_, int width, int height) {
+GeneratorSpec parse_spec(const std::string& source, const std::string& where_, int width,
+                         int height) {
   // text= takes the rest of the source, blanks included.
   const auto text_at = source.find("text=");
-  const std::string options = source.substr(1, text_at == std::string::npos ? std::string::npos : text_at - 1);
+  const std::string options =
+      source.substr(1, text_at == std::string::npos ? std::string::npos : text_at - 1);
   std::vector<std::string> words = split_words(options, where_, 0);
   if (words.empty()) fail(where_ + ": a generator needs a kind");
   GeneratorSpec s;
@@ -41,14 +45,18 @@ GeneratorSpec parse_spec(const std::string& source, const std::string& where_, i
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     int a = 0, b = 0;
-    if (std::sscanf(w.c_str(), "%dx%d", &a, &b) == 2) s.width = a, s.height = b;
-    else if (w.rfind("seed=", 0) == 0) s.seed = uint32_t(std::stoul(w.substr(5)));
-    else fail(where_ + ": generator option \"" + w + "\" is not WxH, seed=N or text=...");
+    if (std::sscanf(w.c_str(), "%dx%d", &a, &b) == 2)
+      s.width = a, s.height = b;
+    else if (w.rfind("seed=", 0) == 0)
+      s.seed = uint32_t(std::stoul(w.substr(5)));
+    else
+      fail(where_ + ": generator option \"" + w + "\" is not WxH, seed=N or text=...");
   }
   if (text_at != std::string::npos)
     for (const SourceLine& l : decode_utf8_lines(source.substr(text_at + 5), where_))
       for (size_t c = 0; c < l.text.size(); ++c)
-        s.text += l.text[c] == U'|' ? std::string("|") : to_font_bytes(l.text[c], where_, 1, int(c) + 1);
+        s.text +=
+            l.text[c] == U'|' ? std::string("|") : to_font_bytes(l.text[c], where_, 1, int(c) + 1);
   return s;
 }
 
@@ -59,7 +67,8 @@ struct Builder {
   Font font{};
   std::vector<std::string> manifest;
 
-  Builder(std::string d, std::string o) : dir(std::move(d)), out(std::move(o)), outline_file(dir + "/outline.txt") {}
+  Builder(std::string d, std::string o)
+      : dir(std::move(d)), out(std::move(o)), outline_file(dir + "/outline.txt") {}
 
   std::string path_of(const std::string& rel) {
     const std::string p = (fs::path(dir) / rel).string();
@@ -68,7 +77,8 @@ struct Builder {
   }
 
   // A picture source: a PNG file or a generator.
-  RgbaImage picture(const std::string& source, const std::string& what, int line, int w = 640, int h = 480) {
+  RgbaImage picture(const std::string& source, const std::string& what, int line, int w = 640,
+                    int h = 480) {
     if (source.empty()) fail(where(outline_file, line, 1) + ": " + what + " has no source");
     if (source[0] == '@') {
       return generate(parse_spec(source, where(outline_file, line, 1), w, h), font);
@@ -92,12 +102,17 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
   const IssueOutline o = parse_outline(read_file(b.outline_file), b.outline_file);
 
   // The font first: the generators write with it.
-  b.report.inputs.push_back(o.font_psf);
-  b.report.inputs.push_back(o.font_hex);
+  const std::vector<std::string> font_files = o.fonts.empty() ? default_font_files() : o.fonts;
+  std::vector<GlyphSet> fonts;
+  for (const std::string& f : font_files) {
+    fonts.push_back(read_font_file(f));
+    b.report.inputs.push_back(f);
+  }
   FontReport fr;
-  b.font = assemble_font(read_psf(o.font_psf), read_unifont_hex(o.font_hex), &fr);
-  b.report.notes.push_back("font: " + std::to_string(fr.from_primary) + " glyphs from " + o.font_psf + ", " +
-                           std::to_string(fr.from_fallback) + " from " + o.font_hex + " (" + fr.fallback_chars + ")");
+  b.font = assemble_font(fonts, &fr);
+  for (size_t i = 0; i < font_files.size(); ++i)
+    b.report.notes.push_back("font: " + std::to_string(fr.taken[i]) + " glyphs from " +
+                             font_files[i] + (fr.chars[i].empty() ? "" : " (" + fr.chars[i] + ")"));
   b.emit("mp64-issue 1");
   b.emit("# Written by mp64kit from " + b.outline_file + "; edit the sources, not this.");
   b.emit("table glyph_font " + b.write("font.bin", std::string(b.font.begin(), b.font.end())));
@@ -108,13 +123,16 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
   for (const NamedSource& p : o.portraits) {
     RgbaImage img = b.picture(p.source, "portrait " + p.name, p.line, 96, 112);
     if (img.width > 640 || img.height > 480)
-      fail(where(b.outline_file, p.line, 1) + ": portrait " + p.name + " is larger than the screen");
+      fail(where(b.outline_file, p.line, 1) + ": portrait " + p.name +
+           " is larger than the screen");
     total_height += img.height;
     max_width = std::max(max_width, img.width);
     portraits.emplace(p.name, std::move(img));
   }
-  if (!portraits.count("MUSIC")) fail(b.outline_file + ": the music chooser needs a portrait named MUSIC");
-  if (portraits.size() > 64) fail(b.outline_file + ": at most 64 portraits fit the reader's directory");
+  if (!portraits.count("MUSIC"))
+    fail(b.outline_file + ": the music chooser needs a portrait named MUSIC");
+  if (portraits.size() > 64)
+    fail(b.outline_file + ": at most 64 portraits fit the reader's directory");
   RgbaImage all(max_width, std::max(1, total_height));
   std::fill(all.rgba.begin(), all.rgba.end(), 0);
   int y0 = 0;
@@ -129,7 +147,8 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
   for (size_t i = 1; i < 256; ++i) free_entries += !fixed[i];
   const Interface ui = make_interface(make_palette(all, free_entries), b.font);
   b.emit("interface " + b.write("interface.pcx", bytes_of(encode_pcx(ui.picture))));
-  b.emit("table main_palette " + b.write("main_palette.bin", std::string(ui.main_palette.begin(), ui.main_palette.end())));
+  b.emit("table main_palette " +
+         b.write("main_palette.bin", std::string(ui.main_palette.begin(), ui.main_palette.end())));
   b.emit("table button_images " + b.write("buttons.bin", bytes_of(ui.button_images)));
   std::string pointers;
   for (const auto& p : ui.pointers) pointers.append(p.begin(), p.end());
@@ -148,7 +167,8 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
     ++b.report.portraits;
   }
   if (!o.contents.cover.empty() && !sizes.count(o.contents.cover))
-    fail(b.outline_file + ": the cover names portrait " + o.contents.cover + ", which is not given");
+    fail(b.outline_file + ": the cover names portrait " + o.contents.cover +
+         ", which is not given");
   const PortraitLookup lookup = [&](const std::string& name) -> std::optional<PortraitSize> {
     const auto it = sizes.find(name);
     if (it == sizes.end()) return std::nullopt;
@@ -165,13 +185,15 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
     if (e.item->entry == EntryType::Article) {
       const std::string src = b.path_of(e.item->source);
       std::snprintf(name, sizeof name, "article_%03d.txt", e.line);
-      b.emit("entry " + std::to_string(e.line) + " article " + b.write(name, convert_article(read_file(src), src, lookup)));
+      b.emit("entry " + std::to_string(e.line) + " article " +
+             b.write(name, convert_article(read_file(src), src, lookup)));
       ++b.report.articles;
     } else {
       const RgbaImage img = b.picture(e.item->source, "picture", e.item->line);
       check_picture_size(img.width, img.height, where(b.outline_file, e.item->line, 1));
       std::snprintf(name, sizeof name, "picture_%03d.pcx", e.line);
-      b.emit("entry " + std::to_string(e.line) + " picture " + b.write(name, bytes_of(encode_pcx(quantise(img)))));
+      b.emit("entry " + std::to_string(e.line) + " picture " +
+             b.write(name, bytes_of(encode_pcx(quantise(img)))));
       ++b.report.pictures;
     }
   }
@@ -181,15 +203,18 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
   // Title pictures, the setup backdrop.
   for (int t = 1; t <= 2; ++t) {
     const RgbaImage img = b.picture(t == 1 ? o.title1 : o.title2, "title", 0);
-    if (img.width != 640 || img.height != 480) fail(b.outline_file + ": title pictures are 640 x 480");
+    if (img.width != 640 || img.height != 480)
+      fail(b.outline_file + ": title pictures are 640 x 480");
     b.emit("title" + std::to_string(t) + " " +
            b.write("title" + std::to_string(t) + ".pcx", bytes_of(encode_pcx(quantise(img)))));
   }
   IndexedImage backdrop;
-  if (o.backdrop == "@backdrop") backdrop = generate_backdrop(b.font);
+  if (o.backdrop == "@backdrop")
+    backdrop = generate_backdrop(b.font);
   else {
     const RgbaImage img = b.picture(o.backdrop, "backdrop", 0);
-    if (img.width != 640 || img.height != 480) fail(b.outline_file + ": the setup backdrop is 640 x 480");
+    if (img.width != 640 || img.height != 480)
+      fail(b.outline_file + ": the setup backdrop is 640 x 480");
     backdrop = remap(img, backdrop_palette(), {0, 6}, Dither::FloydSteinberg);
   }
   b.emit("backdrop " + b.write("backdrop.bin", bytes_of(encode_planes(backdrop))));
@@ -199,16 +224,21 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
   for (int m = 0; m < 2; ++m) {
     const NamedSource& src = m == 0 ? o.module1 : o.module2;
     std::string bytes;
-    if (src.source == "@tune") bytes = bytes_of(make_placeholder_tune(m + 1));
-    else bytes = read_file(b.path_of(src.source));
-    b.emit("module" + std::to_string(m + 1) + " " + b.write("module" + std::to_string(m + 1) + ".s3m", bytes));
+    if (src.source == "@tune")
+      bytes = bytes_of(make_placeholder_tune(m + 1));
+    else
+      bytes = read_file(b.path_of(src.source));
+    b.emit("module" + std::to_string(m + 1) + " " +
+           b.write("module" + std::to_string(m + 1) + ".s3m", bytes));
     for (const SourceLine& l : decode_utf8_lines(src.name, b.outline_file))
       for (size_t c = 0; c < l.text.size(); ++c)
         titles[m] += to_font_bytes(l.text[c], b.outline_file, src.line, int(c) + 1);
   }
-  b.emit("table music_menu_text " + b.write("music_menu.bin", bytes_of(make_music_menu(titles[0], titles[1]))));
+  b.emit("table music_menu_text " +
+         b.write("music_menu.bin", bytes_of(make_music_menu(titles[0], titles[1]))));
   const auto boss = make_boss_screen();
-  b.emit("table boss_screen_image " + b.write("boss_screen.bin", std::string(boss.begin(), boss.end())));
+  b.emit("table boss_screen_image " +
+         b.write("boss_screen.bin", std::string(boss.begin(), boss.end())));
 
   std::string text;
   for (const std::string& line : b.manifest) text += line + "\n";

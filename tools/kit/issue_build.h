@@ -24,7 +24,7 @@ namespace kit {
 struct BuildReport {
   int articles = 0, pictures = 0, portraits = 0, contents_pages = 0;
   bool hidden_page = false;
-  std::vector<std::string> notes;  // what was chosen, for the build log
+  std::vector<std::string> notes;   // what was chosen, for the build log
   std::vector<std::string> inputs;  // every source file read, for the depfile
 };
 

@@ -16,6 +16,8 @@ inline std::string where(const std::string& file, int line, int column) {
   return file + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
-[[noreturn]] inline void fail(const std::string& message) { throw KitError(message); }
+[[noreturn]] inline void fail(const std::string& message) {
+  throw KitError(message);
+}
 
 }  // namespace kit

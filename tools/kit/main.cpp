@@ -34,9 +34,10 @@ int run(const std::vector<std::string>& a) {
   if (a.size() >= 3 && a[0] == "build") {
     const kit::BuildReport r = kit::build_issue(a[1], a[2]);
     for (const std::string& n : r.notes) std::printf("mp64kit: %s\n", n.c_str());
-    std::printf("mp64kit: %d articles, %d pictures, %d portraits, %d contents pages%s -> %s/manifest.txt\n",
-                r.articles, r.pictures, r.portraits, r.contents_pages,
-                r.hidden_page ? " (the last one hidden)" : "", a[2].c_str());
+    std::printf(
+        "mp64kit: %d articles, %d pictures, %d portraits, %d contents pages%s -> %s/manifest.txt\n",
+        r.articles, r.pictures, r.portraits, r.contents_pages,
+        r.hidden_page ? " (the last one hidden)" : "", a[2].c_str());
     if (a.size() == 5 && a[3] == "--depfile") {
       std::string dep = a[2] + "/manifest.txt:";
       for (const std::string& in : r.inputs) dep += " \\\n  " + in;
@@ -48,7 +49,8 @@ int run(const std::vector<std::string>& a) {
     const kit::RgbaImage img = kit::read_png(a[1]);
     kit::check_picture_size(img.width, img.height, a[1]);
     const bool dither = !(a.size() == 4 && a[3] == "--no-dither");
-    const auto pcx = kit::encode_pcx(kit::quantise(img, dither ? kit::Dither::FloydSteinberg : kit::Dither::None));
+    const auto pcx = kit::encode_pcx(
+        kit::quantise(img, dither ? kit::Dither::FloydSteinberg : kit::Dither::None));
     kit::write_file(a[2], std::string(pcx.begin(), pcx.end()));
     return 0;
   }
@@ -59,12 +61,13 @@ int run(const std::vector<std::string>& a) {
   if (a.size() >= 5 && a[0] == "generate") {
     kit::GeneratorSpec s;
     s.kind = a[1];
-    if (std::sscanf(a[2].c_str(), "%dx%d", &s.width, &s.height) != 2) throw kit::KitError("size is WxH");
+    if (std::sscanf(a[2].c_str(), "%dx%d", &s.width, &s.height) != 2)
+      throw kit::KitError("size is WxH");
     s.seed = uint32_t(std::stoul(a[3]));
     if (a.size() == 6) s.text = a[5];
-    const kit::GlyphSet primary = kit::read_psf("/usr/share/consolefonts/Uni2-VGA16.psf.gz");
-    const kit::GlyphSet fallback = kit::read_unifont_hex("/usr/share/unifont/unifont.hex");
-    kit::write_png(a[4], kit::generate(s, kit::assemble_font(primary, fallback)));
+    std::vector<kit::GlyphSet> fonts;
+    for (const std::string& f : kit::default_font_files()) fonts.push_back(kit::read_font_file(f));
+    kit::write_png(a[4], kit::generate(s, kit::assemble_font(fonts)));
     return 0;
   }
   if (a.size() == 3 && a[0] == "psnr") {

@@ -23,8 +23,10 @@ std::vector<std::string> split_words(const std::string& line, const std::string&
         i += 2;
         continue;
       }
-      if (line[i] == '"') quoted = !quoted;
-      else w += line[i];
+      if (line[i] == '"')
+        quoted = !quoted;
+      else
+        w += line[i];
       ++i;
     }
     if (quoted) fail(where(file, number, int(start) + 1) + ": a quote is never closed");
@@ -63,10 +65,16 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
       header = true;
       continue;
     }
-    if (k == "font") need(3, "font PSF-FILE UNIFONT-HEX-FILE"), o.font_psf = w[1], o.font_hex = w[2];
-    else if (k == "title1") need(2, "title1 SOURCE"), o.title1 = w[1];
-    else if (k == "title2") need(2, "title2 SOURCE"), o.title2 = w[1];
-    else if (k == "backdrop") need(2, "backdrop SOURCE"), o.backdrop = w[1];
+    if (k == "font") {
+      if (w.size() < 2)
+        fail(where(file, number, 1) + ": usage: font FILE... (PSF or .hex, first wins)");
+      o.fonts.assign(w.begin() + 1, w.end());
+    } else if (k == "title1")
+      need(2, "title1 SOURCE"), o.title1 = w[1];
+    else if (k == "title2")
+      need(2, "title2 SOURCE"), o.title2 = w[1];
+    else if (k == "backdrop")
+      need(2, "backdrop SOURCE"), o.backdrop = w[1];
     else if (k == "module1" || k == "module2") {
       need(3, "moduleN \"Title\" SOURCE");
       (k == "module1" ? o.module1 : o.module2) = {w[1], w[2], number};
@@ -78,7 +86,8 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
         fail(where(file, number, 10) + ": a portrait name is 1 to 8 letters, digits, _ or -");
       for (const NamedSource& p : o.portraits)
-        if (p.name == name) fail(where(file, number, 10) + ": portrait " + name + " is given twice");
+        if (p.name == name)
+          fail(where(file, number, 10) + ": portrait " + name + " is given twice");
       o.portraits.push_back({name, w[2], number});
     } else if (k == "cover") {
       need(2, "cover NAME");
@@ -86,18 +95,22 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
       for (char& c : o.contents.cover) c = char(std::toupper(uint8_t(c)));
     } else if (k == "section") {
       need(2, "section \"Heading\"");
-      o.contents.items.push_back({OutlineItem::Type::Section, EntryType::Article, text(w[1]), {}, {}, number});
+      o.contents.items.push_back(
+          {OutlineItem::Type::Section, EntryType::Article, text(w[1]), {}, {}, number});
     } else if (k == "article") {
       need(4, "article \"Title\" \"Author\" FILE");
       o.contents.items.push_back(
           {OutlineItem::Type::Entry, EntryType::Article, text(w[1]), text(w[2]), w[3], number});
     } else if (k == "picture") {
       need(3, "picture \"Title\" SOURCE");
-      o.contents.items.push_back({OutlineItem::Type::Entry, EntryType::Picture, text(w[1]), {}, w[2], number});
+      o.contents.items.push_back(
+          {OutlineItem::Type::Entry, EntryType::Picture, text(w[1]), {}, w[2], number});
     } else if (k == "column") {
-      o.contents.items.push_back({OutlineItem::Type::Column, EntryType::Article, {}, {}, {}, number});
+      o.contents.items.push_back(
+          {OutlineItem::Type::Column, EntryType::Article, {}, {}, {}, number});
     } else if (k == "hidden") {
-      o.contents.items.push_back({OutlineItem::Type::Hidden, EntryType::Article, {}, {}, {}, number});
+      o.contents.items.push_back(
+          {OutlineItem::Type::Hidden, EntryType::Article, {}, {}, {}, number});
     } else {
       fail(where(file, number, 1) + ": unknown keyword \"" + k + "\"");
     }
@@ -105,7 +118,8 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
   if (!header) fail(file + ": empty; the first line must be \"mp64kit-outline 1\"");
   for (const auto* need : {&o.title1, &o.title2})
     if (need->empty()) fail(file + ": title1 and title2 are required");
-  if (o.module1.source.empty() || o.module2.source.empty()) fail(file + ": module1 and module2 are required");
+  if (o.module1.source.empty() || o.module2.source.empty())
+    fail(file + ": module1 and module2 are required");
   return o;
 }
 

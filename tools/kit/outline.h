@@ -16,8 +16,7 @@ struct NamedSource {
 
 struct IssueOutline {
   Outline contents;
-  std::string font_psf = "/usr/share/consolefonts/Uni2-VGA16.psf.gz";
-  std::string font_hex = "/usr/share/unifont/unifont.hex";
+  std::vector<std::string> fonts;  // empty: the kit's default Debian fonts
   std::string title1, title2, backdrop = "@backdrop";
   NamedSource module1, module2;
   std::vector<NamedSource> portraits;

@@ -12,7 +12,9 @@ void put16(std::vector<uint8_t>& out, size_t at, int v) {
   out[at + 1] = uint8_t((v >> 8) & 0xFF);
 }
 
-int get16(const std::vector<uint8_t>& d, size_t at) { return d[at] | d[at + 1] << 8; }
+int get16(const std::vector<uint8_t>& d, size_t at) {
+  return d[at] | d[at + 1] << 8;
+}
 
 }  // namespace
 
@@ -33,9 +35,9 @@ std::vector<uint8_t> encode_pcx(const IndexedImage& image) {
   // Horizontal and vertical resolution: the reader reads the first as the width.
   put16(out, 12, image.width);
   put16(out, 14, image.height);
-  out[65] = 1;                       // planes
+  out[65] = 1;                                      // planes
   put16(out, 66, image.width + (image.width & 1));  // bytes per line, even
-  put16(out, 68, 1);                 // colour palette
+  put16(out, 68, 1);                                // colour palette
   for (int y = 0; y < image.height; ++y) {
     const int line = image.width + (image.width & 1);
     int x = 0;

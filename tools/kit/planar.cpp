@@ -10,7 +10,8 @@ Palette backdrop_palette() {
   for (size_t i = 0; i < kBackdropColours.size(); ++i) {
     const Rgb c = kBackdropColours[i];
     // 6-bit to 8-bit the way a DAC shows it: repeat the top bits.
-    p[i] = {uint8_t(c.r << 2 | c.r >> 4), uint8_t(c.g << 2 | c.g >> 4), uint8_t(c.b << 2 | c.b >> 4)};
+    p[i] = {uint8_t(c.r << 2 | c.r >> 4), uint8_t(c.g << 2 | c.g >> 4),
+            uint8_t(c.b << 2 | c.b >> 4)};
   }
   return p;
 }

@@ -15,8 +15,9 @@ namespace kit {
 inline constexpr size_t kBackdropBytes = 153600;
 
 // The setup screen's six colours as 6-bit DAC values.
-inline constexpr std::array<Rgb, 6> kBackdropColours = {
-    Rgb{51, 51, 51}, Rgb{41, 28, 23}, Rgb{0, 0, 0}, Rgb{39, 54, 42}, Rgb{16, 16, 16}, Rgb{32, 32, 32}};
+inline constexpr std::array<Rgb, 6> kBackdropColours = {Rgb{51, 51, 51}, Rgb{41, 28, 23},
+                                                        Rgb{0, 0, 0},    Rgb{39, 54, 42},
+                                                        Rgb{16, 16, 16}, Rgb{32, 32, 32}};
 
 // The six colours as 8-bit values, the rest of the palette black.
 Palette backdrop_palette();

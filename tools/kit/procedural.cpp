@@ -23,7 +23,9 @@ struct Random {
   double unit() { return (next() & 0xFFFFFF) / double(0x1000000); }
 };
 
-uint8_t clamp8(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t clamp8(double v) {
+  return uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
 
 // A smooth cyclic colour map: cosine palettes with per-seed phases.
 Rgb cosine_colour(double t, const double phase[3]) {
@@ -40,7 +42,8 @@ RgbaImage plasma(int w, int h, uint32_t seed) {
   Random r{seed * 2654435761u | 1};
   double ph[3];
   phases(r, ph);
-  const double f1 = 0.01 + r.unit() * 0.02, f2 = 0.01 + r.unit() * 0.02, f3 = 0.005 + r.unit() * 0.01;
+  const double f1 = 0.01 + r.unit() * 0.02, f2 = 0.01 + r.unit() * 0.02,
+               f3 = 0.005 + r.unit() * 0.01;
   const double cx = r.unit() * w, cy = r.unit() * h;
   RgbaImage img(w, h);
   for (int y = 0; y < h; ++y)
@@ -57,17 +60,15 @@ RgbaImage fractal(int w, int h, uint32_t seed, bool julia) {
   double ph[3];
   phases(r, ph);
   const std::complex<double> c0(-0.8 + r.unit() * 0.1, 0.156 + r.unit() * 0.05);
-  const double zoom = julia ? 1.5 : 1.2;
-  const double cx = julia ? 0.0 : -0.745, cy = julia ? 0.0 : 0.11;
-  const double scale = julia ? 3.2 / w : 0.05 / w;
-  (void)zoom;
+  const double cx = julia ? 0.0 : -0.743644, cy = julia ? 0.0 : 0.131826;
+  const double scale = julia ? 3.2 / w : 0.012 / w;
   RgbaImage img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::complex<double> p(cx + (x - w / 2.0) * scale, cy + (y - h / 2.0) * scale);
       std::complex<double> z = julia ? p : 0.0, c = julia ? c0 : p;
       int n = 0;
-      const int limit = 300;
+      const int limit = 600;
       while (n < limit && std::norm(z) < 256.0) z = z * z + c, ++n;
       if (n == limit) {
         img.set(x, y, {4, 4, 12});
@@ -90,7 +91,8 @@ RgbaImage sunset(int w, int h, uint32_t seed) {
         const double t = y / horizon;
         c = {clamp8(40 + 215 * t), clamp8(20 + 120 * t * t), clamp8(90 + 40 * (1 - t))};
         const double d = std::hypot(x - sun_x, y - horizon + sun_r * 0.4);
-        if (d < sun_r) c = {255, clamp8(230 - 60 * (d / sun_r)), clamp8(120 - 80 * (d / sun_r))};
+        if (d < sun_r)
+          c = {255, clamp8(230 - 60 * (d / sun_r)), clamp8(120 - 80 * (d / sun_r))};
         else if (d < sun_r * 2.2) {
           const double g = 1 - (d - sun_r) / (sun_r * 1.2);
           c = {clamp8(c.r + 60 * g), clamp8(c.g + 50 * g), c.b};
@@ -134,7 +136,8 @@ RgbaImage rings(int w, int h, uint32_t seed) {
         shade += d - std::floor(d);
       }
       // Checkered squares rotated by 30 degrees under the rings.
-      const double u = x * std::cos(0.52) + y * std::sin(0.52), v = -x * std::sin(0.52) + y * std::cos(0.52);
+      const double u = x * std::cos(0.52) + y * std::sin(0.52),
+                   v = -x * std::sin(0.52) + y * std::cos(0.52);
       parity += (int(std::floor(u / 48)) + int(std::floor(v / 48))) & 1;
       const Rgb c = cosine_colour(parity / 4.0 + shade / 24.0, ph);
       img.set(x, y, parity & 1 ? c : Rgb{uint8_t(c.r / 3), uint8_t(c.g / 3), uint8_t(c.b / 3)});
@@ -149,7 +152,8 @@ void centred_text(RgbaImage& img, const Font& font, const std::string& text, int
   draw_text(img, font, text, x, y, colour, scale, scale);
 }
 
-RgbaImage title(int w, int h, uint32_t seed, const std::string& text, const Font& font, bool second) {
+RgbaImage title(int w, int h, uint32_t seed, const std::string& text, const Font& font,
+                bool second) {
   RgbaImage img = second ? fractal(w, h, seed, true) : sunset(w, h, seed);
   // A darkened band carries the words.
   for (int y = h / 2 - 70; y < h / 2 + 70; ++y)
@@ -158,7 +162,8 @@ RgbaImage title(int w, int h, uint32_t seed, const std::string& text, const Font
       p[0] = uint8_t(p[0] / 3), p[1] = uint8_t(p[1] / 3), p[2] = uint8_t(p[2] / 3);
     }
   const auto nl = text.find('|');
-  const std::string first = text.substr(0, nl), rest = nl == std::string::npos ? "" : text.substr(nl + 1);
+  const std::string first = text.substr(0, nl),
+                    rest = nl == std::string::npos ? "" : text.substr(nl + 1);
   centred_text(img, font, first, h / 2 - 60, 5, {255, 236, 120}, {40, 20, 0});
   if (!rest.empty()) centred_text(img, font, rest, h / 2 + 30, 2, {220, 230, 255}, {0, 0, 40});
   return img;
@@ -173,7 +178,8 @@ RgbaImage face(int w, int h, uint32_t seed) {
   const Rgb skins[] = {{240, 200, 170}, {210, 160, 120}, {160, 110, 80}, {250, 220, 190}};
   const Rgb hairs[] = {{40, 30, 20}, {200, 150, 60}, {120, 50, 20}, {30, 30, 40}, {180, 180, 190}};
   const Rgb skin = skins[r.next() % 4], hair = hairs[r.next() % 5];
-  const Rgb shirt = {clamp8(60 + r.unit() * 180), clamp8(60 + r.unit() * 180), clamp8(60 + r.unit() * 180)};
+  const Rgb shirt = {clamp8(60 + r.unit() * 180), clamp8(60 + r.unit() * 180),
+                     clamp8(60 + r.unit() * 180)};
   const double cx = w / 2.0, cy = h * 0.45, rx = w * 0.34, ry = h * 0.36;
   const bool glasses = r.next() % 2, long_hair = r.next() % 2;
   const double smile = 0.3 + r.unit() * 0.5;
@@ -196,12 +202,14 @@ RgbaImage face(int w, int h, uint32_t seed) {
   auto disc = [&](double px, double py, double rad, Rgb c) {
     for (int y = int(py - rad); y <= int(py + rad); ++y)
       for (int x = int(px - rad); x <= int(px + rad); ++x)
-        if (x >= 0 && y >= 0 && x < w && y < h && std::hypot(x - px, y - py) <= rad) img.set(x, y, c);
+        if (x >= 0 && y >= 0 && x < w && y < h && std::hypot(x - px, y - py) <= rad)
+          img.set(x, y, c);
   };
   const double ex = rx * 0.42, ey = cy - ry * 0.12, er = w * 0.06;
   disc(cx - ex, ey, er, {255, 255, 255});
   disc(cx + ex, ey, er, {255, 255, 255});
-  const Rgb iris = {clamp8(r.unit() * 120), clamp8(60 + r.unit() * 120), clamp8(80 + r.unit() * 170)};
+  const Rgb iris = {clamp8(r.unit() * 120), clamp8(60 + r.unit() * 120),
+                    clamp8(80 + r.unit() * 170)};
   disc(cx - ex + 1, ey + 1, er * 0.55, iris);
   disc(cx + ex + 1, ey + 1, er * 0.55, iris);
   disc(cx - ex + 1, ey + 1, er * 0.25, {0, 0, 0});
@@ -209,14 +217,18 @@ RgbaImage face(int w, int h, uint32_t seed) {
   if (glasses)
     for (double a = 0; a < 2 * kPi; a += 0.02)
       for (int side = -1; side <= 1; side += 2) {
-        const int x = int(cx + side * ex + std::cos(a) * er * 1.6), y = int(ey + std::sin(a) * er * 1.6);
+        const int x = int(cx + side * ex + std::cos(a) * er * 1.6),
+                  y = int(ey + std::sin(a) * er * 1.6);
         if (x >= 0 && y >= 0 && x < w && y < h) img.set(x, y, {30, 30, 30});
       }
   for (double t = -1; t <= 1; t += 0.01) {  // the mouth
-    const int x = int(cx + t * rx * 0.45), y = int(cy + ry * 0.45 + (1 - t * t) * ry * 0.15 * smile);
-    if (x >= 0 && y >= 0 && x < w && y + 1 < h) img.set(x, y, {150, 40, 50}), img.set(x, y + 1, {150, 40, 50});
+    const int x = int(cx + t * rx * 0.45),
+              y = int(cy + ry * 0.45 + (1 - t * t) * ry * 0.15 * smile);
+    if (x >= 0 && y >= 0 && x < w && y + 1 < h)
+      img.set(x, y, {150, 40, 50}), img.set(x, y + 1, {150, 40, 50});
   }
-  disc(cx, cy + ry * 0.15, w * 0.025, {clamp8(skin.r * 0.8), clamp8(skin.g * 0.7), clamp8(skin.b * 0.7)});
+  disc(cx, cy + ry * 0.15, w * 0.025,
+       {clamp8(skin.r * 0.8), clamp8(skin.g * 0.7), clamp8(skin.b * 0.7)});
   return img;
 }
 
@@ -260,8 +272,8 @@ const std::vector<std::string>& generator_kinds() {
 
 RgbaImage generate(const GeneratorSpec& s, const Font& font) {
   if (s.width < 1 || s.height < 1 || s.width > 640 || s.height > 480)
-    fail("generator " + s.kind + ": size " + std::to_string(s.width) + " x " + std::to_string(s.height) +
-         " is outside 1 x 1 to 640 x 480");
+    fail("generator " + s.kind + ": size " + std::to_string(s.width) + " x " +
+         std::to_string(s.height) + " is outside 1 x 1 to 640 x 480");
   if (s.kind == "plasma") return plasma(s.width, s.height, s.seed);
   if (s.kind == "mandelbrot") return fractal(s.width, s.height, s.seed, false);
   if (s.kind == "julia") return fractal(s.width, s.height, s.seed, true);

@@ -46,7 +46,9 @@ struct Box {
   int axis = 0;
 };
 
-double channel(const Cell& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
+double channel(const Cell& c, int axis) {
+  return axis == 0 ? c.r : axis == 1 ? c.g : c.b;
+}
 
 Box measure(std::vector<Cell>& cells, size_t begin, size_t end) {
   Box box{begin, end};
@@ -106,7 +108,9 @@ int nearest(const Palette& p, int first, int end, double r, double g, double b) 
   return best;
 }
 
-uint8_t to_byte(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t to_byte(double v) {
+  return uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
 
 }  // namespace
 
@@ -183,8 +187,9 @@ IndexedImage remap(const RgbaImage& image, const Palette& palette, PaletteRange 
       }
       double c[3];
       for (int k = 0; k < 3; ++k)
-        c[k] = std::clamp(p[k] + (dither == Dither::None ? 0.0 : err_now[size_t(x + 1) * 3 + size_t(k)]),
-                          0.0, 255.0);
+        c[k] = std::clamp(
+            p[k] + (dither == Dither::None ? 0.0 : err_now[size_t(x + 1) * 3 + size_t(k)]), 0.0,
+            255.0);
       const int idx = nearest(palette, first, end, c[0], c[1], c[2]);
       out.at(x, y) = uint8_t(idx);
       if (dither == Dither::None) continue;

@@ -11,7 +11,7 @@ namespace kit {
 enum class Dither { None, FloydSteinberg };
 
 struct PaletteRange {
-  int first = 0;    // indices [first, first + count) may be used
+  int first = 0;  // indices [first, first + count) may be used
   int count = 256;
 };
 

@@ -99,7 +99,8 @@ std::array<uint8_t, 4000> make_boss_screen() {
   constexpr uint8_t kCyan = 0x30, kPanel = 0x1B, kWhite = 0x0F, kYellow = 0x1E;
   s.fill(0, 0, 80, 25, ' ', kCyan);
   // Menu line.
-  s.put(0, 0, "  Bal     Fájl     Parancsok     Beállítások     Jobb" + std::string(27, ' '), kCyan);
+  s.put(0, 0, "  Bal     Fájl     Parancsok     Beállítások     Jobb" + std::string(27, ' '),
+        kCyan);
   // Two file panels.
   for (int p = 0; p < 2; ++p) {
     const int col = p * 40;
@@ -108,20 +109,15 @@ std::array<uint8_t, 4000> make_boss_screen() {
     s.put(1, col + 14, p ? " C:\\KONYVEL " : " C:\\MUNKA ", kYellow);
     s.put(2, col + 1, "    Név     │ Méret │  Dátum   │ Idő", kYellow);
   }
-  const char* left[] = {"..          │ ►UP--◄│ 93.11.02 │ 8:14",
-                        "JELENT  DOC │  14332│ 93.11.29 │ 9:02",
-                        "LELTAR  DBF │  88064│ 93.11.30 │ 7:45",
-                        "LEVEL12 TXT │   2210│ 93.12.01 │ 8:31",
-                        "TERV94  WK1 │  31744│ 93.12.01 │ 8:57",
-                        "UGYFEL  DBF │  60416│ 93.11.18 │ 16:10",
-                        "SZAMLA  PRG │   9876│ 93.10.22 │ 11:20",
-                        "HETI    BAT │    128│ 93.09.14 │ 10:02"};
-  const char* right[] = {"..          │ ►UP--◄│ 93.12.01 │ 7:30",
-                         "BEVETEL WK1 │  45056│ 93.11.30 │ 15:44",
-                         "KIADAS  WK1 │  39936│ 93.11.30 │ 15:48",
-                         "AFA93   WK1 │  22528│ 93.11.26 │ 12:12",
-                         "MERLEG  TXT │   5120│ 93.11.25 │ 9:40",
-                         "ARCHIV  ZIP │ 412003│ 93.10.31 │ 18:05"};
+  const char* left[] = {
+      "..          │ ►UP--◄│ 93.11.02 │ 8:14",  "JELENT  DOC │  14332│ 93.11.29 │ 9:02",
+      "LELTAR  DBF │  88064│ 93.11.30 │ 7:45",  "LEVEL12 TXT │   2210│ 93.12.01 │ 8:31",
+      "TERV94  WK1 │  31744│ 93.12.01 │ 8:57",  "UGYFEL  DBF │  60416│ 93.11.18 │ 16:10",
+      "SZAMLA  PRG │   9876│ 93.10.22 │ 11:20", "HETI    BAT │    128│ 93.09.14 │ 10:02"};
+  const char* right[] = {
+      "..          │ ►UP--◄│ 93.12.01 │ 7:30",  "BEVETEL WK1 │  45056│ 93.11.30 │ 15:44",
+      "KIADAS  WK1 │  39936│ 93.11.30 │ 15:48", "AFA93   WK1 │  22528│ 93.11.26 │ 12:12",
+      "MERLEG  TXT │   5120│ 93.11.25 │ 9:40",  "ARCHIV  ZIP │ 412003│ 93.10.31 │ 18:05"};
   for (int i = 0; i < 8; ++i) s.put(3 + i, 1, left[i], kPanel);
   for (int i = 0; i < 6; ++i) s.put(3 + i, 41, right[i], kPanel);
   s.put(4, 1, "JELENT  DOC │  14332│ 93.11.29 │ 9:02  ", kCyan);  // the cursor bar
@@ -138,7 +134,8 @@ std::array<uint8_t, 4000> make_boss_screen() {
   // The prompt and the function keys.
   s.fill(22, 0, 80, 2, ' ', kWhite);
   s.put(23, 0, "C:\\MUNKA>", kWhite);
-  const char* keys[] = {"Súgó", "Menü", "Néz", "Szerk", "Másol", "Mozgat", "Mkdir", "Töröl", "Beáll", "Kilép"};
+  const char* keys[] = {"Súgó",   "Menü",  "Néz",   "Szerk", "Másol",
+                        "Mozgat", "Mkdir", "Töröl", "Beáll", "Kilép"};
   int col = 0;
   for (int k = 0; k < 10; ++k) {
     const std::string num = std::to_string(k + 1);

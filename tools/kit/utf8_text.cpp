@@ -28,11 +28,19 @@ std::vector<SourceLine> decode_utf8_lines(const std::string& bytes, const std::s
     }
     int extra = 0;
     char32_t c = 0;
-    if (b < 0x80) c = b;
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-    else fail(where(file, current.number, column) + ": not UTF-8 (byte " + std::to_string(b) + ")");
+    if (b < 0x80)
+      c = b;
+    else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      extra = 3;
+    } else
+      fail(where(file, current.number, column) + ": not UTF-8 (byte " + std::to_string(b) + ")");
     if (i + size_t(extra) >= bytes.size())
       fail(where(file, current.number, column) + ": UTF-8 sequence cut short");
     for (int k = 1; k <= extra; ++k) {
@@ -68,9 +76,12 @@ void write_file(const std::string& path, const std::string& bytes) {
 std::string to_utf8(const std::u32string& text) {
   std::string out;
   for (char32_t c : text) {
-    if (c < 0x80) out += char(c);
-    else if (c < 0x800) { out += char(0xC0 | (c >> 6)); out += char(0x80 | (c & 0x3F)); }
-    else if (c < 0x10000) {
+    if (c < 0x80)
+      out += char(c);
+    else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
       out += char(0xE0 | (c >> 12));
       out += char(0x80 | ((c >> 6) & 0x3F));
       out += char(0x80 | (c & 0x3F));

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The start order and the one shutdown sequence.
+#include <algorithm>
+
+#include "display/screen_store.h"
+#include "frame/command_line.h"
+#include "frame/dos_calls.h"
+#include "frame/entry.h"
+#include "frame/frame.h"
+#include "frame/program_memory.h"
+#include "frame/texts.h"
+#include "frame/xms.h"
+#include "music/player.h"
+#include "reader/input.h"
+#include "reader/main_menu.h"
+
+namespace frame {
+
+namespace {
+
+// The paragraphs to give back: the top 456,000 bytes of what DOS gave.
+constexpr uint16_t kGiveBack = 28500;
+
+// Return codes where the original leaves them undefined.
+constexpr uint8_t kExitNormal = 0;
+constexpr uint8_t kExitNoXms = 1;
+
+uint16_t current_psp(Program& p) {
+  pc::Regs r;
+  r.ax = 0x6200;
+  p.m.intr(0x21, r);
+  return r.bx;
+}
+
+// Shrinks the program's block, but never below the program's own image,
+// stack and PSP: DOS writes a block header at the new end.
+void resize_memory(Program& p) {
+  uint16_t top = p.m.mem.r16({p.frame.psp_seg, 2});
+  int32_t wanted = int32_t(top) - p.frame.psp_seg - kGiveBack;
+  int32_t least = memory::kImageParagraphs + 0x10;
+  pc::Regs r;
+  r.ax = 0x4A00;
+  r.es = p.frame.psp_seg;
+  r.bx = uint16_t(std::max(wanted, least));
+  p.m.intr(0x21, r);
+}
+
+}  // namespace
+
+void program_entry(Program& p) {
+  p.frame.psp_seg = current_psp(p);
+  resize_memory(p);
+  check_command_line(p);
+  if (xms_init(p) == 0xFFFF) {
+    dos::print(p.m, texts::kNoXms);
+    dos::exit(p.m, kExitNoXms);
+  }
+  run_setup(p);
+  display::store_screen(p);
+  reader::mouse_setup(p);
+  play_title(p);
+  music::start_music(p, "MP#64_1.S3M");
+  display::restore_screen(p);
+  reader::main_menu_loop(p);
+  shut_down(p);  // the loop does not return; this is for the reader's peace of mind
+}
+
+void shut_down(Program& p) {
+  music::stop_music(p);
+  reader::mouse_restore(p);
+  xms_free(p, p.display.screen_store_handle);
+  pc::Regs r;
+  r.ax = 0x0003;
+  p.m.intr(0x10, r);
+  dos::exit(p.m, kExitNormal);
+}
+
+}  // namespace frame

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "reader/main_menu.h"
+
+#include "display/highlight_bars.h"
+#include "display/buttons.h"
+#include "display/palette.h"
+#include "display/video_mode.h"
+#include "display/screen_store.h"
+#include "frame/frame.h"
+#include "reader/button_hits.h"
+#include "reader/contents.h"
+#include "reader/input.h"
+#include "reader/side_screens.h"
+#include "reader/viewer.h"
+
+namespace reader {
+
+namespace {
+
+constexpr uint16_t kRightClick = 2;
+
+void show_page(Program& p, uint8_t page) {
+  p.reader.contents_page = page;
+  display::restore_upper_screen(p);
+  update_page_buttons(p);
+  draw_contents_page(p);
+  highlight_first_entry(p);
+}
+
+void previous_page(Program& p, uint16_t buttons) {
+  if (p.reader.contents_page == 0) return;
+  show_page(p, buttons == kRightClick ? 0 : uint8_t(p.reader.contents_page - 4));
+}
+
+void next_page(Program& p, uint16_t buttons) {
+  if (p.reader.contents_page >= p.reader.last_contents_page) return;
+  show_page(p, buttons == kRightClick ? p.reader.last_contents_page
+                                      : uint8_t(p.reader.contents_page + 4));
+}
+
+void open_entry(Program& p, uint16_t e) {
+  display::remove_contents_bar(p);
+  p.reader.highlight_entry = e;
+  display::draw_contents_bar(p);
+  if (entry_kind(p, e) == 2) {
+    view_picture(p, e);
+    display::draw_contents_bar(p);
+    update_page_buttons(p);
+    return;
+  }
+  display::restore_upper_screen(p);
+  article_viewer(p, e);
+  display::restore_upper_screen(p);
+  draw_contents_page(p);
+  display::draw_contents_bar(p);
+  update_page_buttons(p);
+}
+
+void dispatch_click(Program& p, const MouseReading& m) {
+  const uint16_t x = m.x, y = m.y;
+  if (y > 100 && y <= 400) {
+    if (x <= 10) return previous_page(p, m.buttons);
+    if (x >= 620) return next_page(p, m.buttons);
+    uint32_t e = uint32_t(p.reader.contents_page / 4) * 40 + uint32_t(y - 100) / 16 + (x > 330 ? 20 : 0);
+    if (entry_kind(p, e) == 0) return;
+    return open_entry(p, uint16_t(e));
+  }
+  auto button = button_at(x, y);
+  if (!button) return;
+  switch (*button) {
+    case display::kColorButton:
+      press_animation(p, int(*button));
+      cycle_text_colour(p);
+      display::restore_upper_screen(p);
+      draw_contents_page(p);
+      display::draw_contents_bar(p);
+      return;
+    case display::kPrevButton:
+      display::draw_button(p, *button, display::Look::kPressed);
+      if (p.reader.contents_page != 0) previous_page(p, m.buttons);
+      return;
+    case display::kNextButton:
+      display::draw_button(p, *button, display::Look::kPressed);
+      if (p.reader.contents_page < p.reader.last_contents_page) next_page(p, m.buttons);
+      return;
+    case display::kBackButton: press_animation(p, int(*button)); return;
+    case display::kMusicButton:
+      press_animation(p, int(*button));
+      music_chooser(p);
+      return;
+    case display::kSaveButton:
+      press_animation(p, int(*button));
+      display::remove_contents_bar(p);
+      export_chooser(p);
+      return;
+    case display::kDosButton:
+      press_animation(p, int(*button));
+      frame::shut_down(p);
+  }
+}
+
+}  // namespace
+
+void press_animation(Program& p, int button) {
+  display::draw_button(p, display::ButtonId(button), display::Look::kPressed);
+  display::draw_button(p, display::ButtonId(button), display::Look::kRaised);
+}
+
+void main_menu_loop(Program& p) {
+  build_column_starts(p);
+  p.reader.contents_page = 0;
+  update_page_buttons(p);
+  draw_contents_page(p);
+  highlight_first_entry(p);
+  display::screen_on(p);
+  for (;;) {
+    handle_contents_key(p);
+    MouseReading m = poll_mouse_hover(p);
+    if (m.buttons == 0) continue;
+    dispatch_click(p, m);
+  }
+}
+
+}  // namespace reader
