@@ -9,8 +9,10 @@
 
 namespace frame::memory {
 
-// The program's image after its PSP: code, data, stack and buffers, 192 KB.
-constexpr uint16_t kImageParagraphs = 0x3000 - pc::layout::kImageSeg + pc::layout::kPspSeg - 0x10;
+// The program's own memory block, from its PSP: code, data, stack, buffers and
+// the player's module area. The start-up never makes the block smaller.
+constexpr uint16_t kBlockEndSeg = 0x7000;
+constexpr uint16_t kProgramParagraphs = kBlockEndSeg - pc::layout::kPspSeg;
 
 // Code segment: the program's interrupt routines are placed here.
 constexpr uint16_t kCodeSeg = pc::layout::kImageSeg;            // 0810h
@@ -26,5 +28,8 @@ constexpr uint16_t kIoBufferSize = 0x8000;    // 32 KB
 // so no transfer crosses a page (the DMA controller's rule).
 constexpr uint16_t kDmaSeg = 0x2000;
 constexpr uint32_t kDmaBytes = 0x10000;
+// The player's room for a module image, read whole from its file: 256 KB.
+constexpr uint16_t kModuleSeg = 0x3000;
+constexpr uint32_t kModuleBytes = uint32_t(kBlockEndSeg - kModuleSeg) << 4;
 
 }  // namespace frame::memory

@@ -37,7 +37,7 @@ uint16_t current_psp(Program& p) {
 void resize_memory(Program& p) {
   uint16_t top = p.m.mem.r16({p.frame.psp_seg, 2});
   int32_t wanted = int32_t(top) - p.frame.psp_seg - kGiveBack;
-  int32_t least = memory::kImageParagraphs + 0x10;
+  int32_t least = memory::kProgramParagraphs;
   pc::Regs r;
   r.ax = 0x4A00;
   r.es = p.frame.psp_seg;

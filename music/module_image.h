@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #include "frame/program.h"
+#include "frame/program_memory.h"
 #include "pc/layout.h"
 
 namespace music {
 
-// Free conventional memory above the program's own block, up to the video
-// window: the room the player has for the module image (416 KB).
-constexpr uint16_t kModuleSeg = 0x3800;
+// The module area of the program's own block (frame/program_memory.h).
+constexpr uint16_t kModuleSeg = frame::memory::kModuleSeg;
 constexpr uint32_t kModuleBase = uint32_t(kModuleSeg) << 4;
-constexpr uint32_t kModuleCapacity = (uint32_t(pc::layout::kMemoryTopSeg) << 4) - kModuleBase;
+constexpr uint32_t kModuleCapacity = frame::memory::kModuleBytes;
 
 // S3M header offsets the player reads.
 namespace s3m_header {

@@ -90,6 +90,20 @@ std::optional<PcKey> map_key(SDL_Scancode code, const KeyModifiers& mods) {
       {SDL_SCANCODE_KP_ENTER, {0x1C, 0x0D}},
   };
   if (code == SDL_SCANCODE_TAB && mods.shift) return PcKey{0x0F, 0};
+  // Ctrl with the cursor block has codes of its own (the AT BIOS's).
+  struct CtrlForm {
+    SDL_Scancode code;
+    uint8_t scan;
+  };
+  static constexpr CtrlForm kCtrl[] = {
+      {SDL_SCANCODE_LEFT, 0x73},   {SDL_SCANCODE_RIGHT, 0x74},  {SDL_SCANCODE_END, 0x75},
+      {SDL_SCANCODE_PAGEDOWN, 0x76}, {SDL_SCANCODE_HOME, 0x77}, {SDL_SCANCODE_PAGEUP, 0x84},
+  };
+  if (mods.ctrl)
+    for (const CtrlForm& f : kCtrl)
+      if (f.code == code) return PcKey{f.scan, 0};
+  if (mods.ctrl && code == SDL_SCANCODE_RETURN) return PcKey{0x1C, 0x0A};
+  if (mods.ctrl && code == SDL_SCANCODE_BACKSPACE) return PcKey{0x0E, 0x7F};
   for (const Fixed& f : kFixed)
     if (f.code == code) return f.key;
 
@@ -118,6 +132,10 @@ std::optional<PcKey> map_key(SDL_Scancode code, const KeyModifiers& mods) {
   if (code == SDL_SCANCODE_KP_MINUS) return PcKey{0x4A, '-'};
   if (code == SDL_SCANCODE_KP_MULTIPLY) return PcKey{0x37, '*'};
   if (code == SDL_SCANCODE_KP_DIVIDE) return PcKey{0x35, '/'};
+
+  // Alt with a digit of the top row: scan codes 78h-83h, no character.
+  if (mods.alt && code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
+    return PcKey{uint8_t(0x78 + (code - SDL_SCANCODE_1)), 0};
 
   // Ctrl and Alt with a letter produce no text on the host.
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z && (mods.ctrl || mods.alt)) {

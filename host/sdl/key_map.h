@@ -18,13 +18,14 @@ struct PcKey {
 struct KeyModifiers {
   bool shift = false;
   bool ctrl = false;
-  bool alt = false;
+  bool alt = false;  // the left Alt only: AltGr types characters
   bool num_lock = false;
 };
 
 // A key that produces no text: Enter, Esc, Tab, Backspace, function keys,
-// cursor keys, the keypad (with Num Lock as a PC has it) and Ctrl/Alt forms of
-// letters. nullopt for keys that come as text input or mean nothing to a PC.
+// cursor keys (and their Ctrl forms), the keypad (with Num Lock as a PC has
+// it), Ctrl/Alt forms of letters and Alt with the top row's digits. nullopt
+// for keys that come as text input or mean nothing to a PC.
 std::optional<PcKey> map_key(SDL_Scancode code, const KeyModifiers& mods);
 
 // A character typed as text (UTF-8 code point) in code page 437, with the scan

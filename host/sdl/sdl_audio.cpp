@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "host/sdl/sdl_audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+constexpr int kWantedRate = 48000;
+constexpr int kFadeFrames = 64;  // a dry spell fades out instead of stepping to zero
+
+bool usable(const pc::AudioFormat& f) {
+  return (f.bits == 8 || f.bits == 16) && (f.channels == 1 || f.channels == 2) && f.rate >= 1000 &&
+         f.rate <= 200000;
+}
+
+}  // namespace
+
+SdlAudio::~SdlAudio() { close(); }
+
+bool SdlAudio::open(const AudioTiming& timing, bool start) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kWantedRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = Uint16(std::clamp(timing.device_frames, 64, 8192));
+  want.callback = &SdlAudio::callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  timing_ = timing;
+  const size_t per_ms = size_t(have_.freq) * size_t(have_.channels) / 1000;
+  cushion_ = per_ms * size_t(std::max(timing.cushion_ms, 1));
+  ceiling_ = std::max(cushion_ + per_ms, per_ms * size_t(std::max(timing.ceiling_ms, 1)));
+  // Room for a long stall's burst; the ceiling, not the ring, bounds what plays.
+  ring_ = std::make_unique<AudioRing>(per_ms * 250);
+  last_frame_.assign(size_t(have_.channels), 0);
+  playing_ = false;
+  if (start) SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudio::close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);  // waits for a running callback
+  device_ = 0;
+  if (stream_) SDL_FreeAudioStream(stream_);
+  stream_ = nullptr;
+  ring_.reset();
+  carry_.clear();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::make_stream(const pc::AudioFormat& f) {
+  stream_ = SDL_NewAudioStream(f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels), f.rate,
+                               AUDIO_S16SYS, have_.channels, have_.freq);
+  format_ = f;
+  carry_.clear();
+  return stream_ != nullptr;
+}
+
+// Moves what the stream has converted into the ring, up to the ceiling.
+void SdlAudio::drain_stream() {
+  int avail = SDL_AudioStreamAvailable(stream_);
+  if (avail <= 0) return;
+  scratch_.resize(size_t(avail) / 2);
+  int got = SDL_AudioStreamGet(stream_, scratch_.data(), avail);
+  if (got <= 0) return;
+  size_t n = size_t(got) / 2;
+  size_t queued = ring_->size();
+  size_t room = queued < ceiling_ ? ceiling_ - queued : 0;
+  room -= room % size_t(have_.channels);  // whole frames only
+  size_t written = ring_->write(scratch_.data(), std::min(n, room));
+  if (written < n) dropped_ += n - written;
+}
+
+void SdlAudio::push(const pc::AudioFormat& f, const uint8_t* data, size_t bytes) {
+  if (!device_ || !data || bytes == 0 || !usable(f)) return;
+  if (!stream_ || !(f == format_)) {
+    if (stream_) {
+      // The old format's last samples still play.
+      SDL_AudioStreamFlush(stream_);
+      drain_stream();
+      SDL_FreeAudioStream(stream_);
+      stream_ = nullptr;
+    }
+    if (!make_stream(f)) return;
+  }
+  const size_t frame = size_t(f.channels) * size_t(f.bits / 8);
+  if (!carry_.empty()) {
+    size_t take = std::min(bytes, frame - carry_.size());
+    carry_.insert(carry_.end(), data, data + take);
+    data += take;
+    bytes -= take;
+    if (carry_.size() < frame) return;
+    SDL_AudioStreamPut(stream_, carry_.data(), int(carry_.size()));
+    carry_.clear();
+  }
+  size_t whole = bytes - bytes % frame;
+  // SDL takes an int length: big pushes go in pieces.
+  for (size_t at = 0; at < whole;) {
+    size_t n = std::min<size_t>(whole - at, size_t(1) << 20);
+    n -= n % frame;
+    SDL_AudioStreamPut(stream_, data + at, int(n));
+    at += n;
+  }
+  carry_.assign(data + whole, data + bytes);
+  drain_stream();
+}
+
+void SdlAudio::fill(uint8_t* out, int bytes) {
+  auto* s = reinterpret_cast<int16_t*>(out);
+  const size_t want = size_t(std::max(bytes, 0)) / 2;
+  const size_t ch = size_t(std::max<int>(have_.channels, 1));
+  callbacks_++;
+  const size_t queued = ring_ ? ring_->size() : 0;
+  queued_sum_ += queued;
+  if (queued > queued_max_) queued_max_ = queued;
+  if (!ring_) {
+    std::memset(out, 0, size_t(std::max(bytes, 0)));
+    return;
+  }
+  if (!playing_ && queued >= cushion_) playing_ = true;
+  size_t got = playing_ ? ring_->read(s, want - want % ch) : 0;
+  if (got >= ch) std::copy(s + got - ch, s + got, last_frame_.begin());
+  if (got < want) {
+    if (playing_) {
+      ++underruns_;
+      playing_ = false;
+    }
+    // From the last sample down to zero, so a dry spell makes no click.
+    for (size_t i = got, k = 0; i < want; ++i) {
+      const size_t frame = (i - got) / ch;
+      const int f = frame < size_t(kFadeFrames) ? kFadeFrames - int(frame) - 1 : 0;
+      s[i] = int16_t(last_frame_[k] * f / kFadeFrames);
+      k = (k + 1) % ch;
+    }
+    std::fill(last_frame_.begin(), last_frame_.end(), int16_t(0));
+  }
+}
+
+void SdlAudio::callback(void* self, Uint8* out, int bytes) {
+  static_cast<SdlAudio*>(self)->fill(out, bytes);
+}
+
+AudioStats SdlAudio::stats() const {
+  return {underruns_.load(), dropped_.load(), callbacks_.load(), queued_sum_.load(),
+          queued_max_.load()};
+}
+
+}  // namespace host

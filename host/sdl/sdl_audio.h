@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The PC's sound on the host's sound device. A card's samples, in the card's
+// own rate, channels and bits, are converted and resampled (SDL_AudioStream)
+// to the device's format into a ring that the device's callback reads. The
+// callback starts playing once a little is queued (the cushion for the gaps
+// between the machine's safe points) and plays silence while nothing comes.
+#pragma once
+#include <SDL2/SDL_audio.h>
+
+#include <atomic>
+#include <memory>
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/audio_ring.h"
+#include "pc/host.h"
+
+namespace host {
+
+struct AudioTiming {
+  int cushion_ms = 25;   // queued before playing starts (and again after a dry spell)
+  int ceiling_ms = 45;   // queued at most: more is dropped, so latency stays bounded
+  int device_frames = 512;
+};
+
+struct AudioStats {
+  uint64_t underruns = 0;      // the ring ran dry while playing
+  uint64_t dropped = 0;        // samples over the ceiling
+  uint64_t callbacks = 0;
+  uint64_t queued_sum = 0;     // samples queued at the start of each callback, summed
+  uint64_t queued_max = 0;
+};
+
+class SdlAudio {
+ public:
+  SdlAudio() = default;
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Opens the default output device and starts it; false (with SDL's error)
+  // when there is none. `start` false leaves the device paused, for tests that
+  // call fill() themselves.
+  bool open(const AudioTiming& timing = {}, bool start = true);
+  void close();
+  bool is_open() const { return device_ != 0; }
+
+  // The machine's side: samples of a card, in its format.
+  void push(const pc::AudioFormat& format, const uint8_t* data, size_t bytes);
+  // The device's side: fills `bytes` of output in the device's format.
+  void fill(uint8_t* out, int bytes);
+
+  int rate() const { return have_.freq; }
+  int channels() const { return have_.channels; }
+  int device_frames() const { return have_.samples; }
+  size_t queued_samples() const { return ring_ ? ring_->size() : 0; }
+  AudioStats stats() const;
+
+ private:
+  static void callback(void* self, Uint8* out, int bytes);
+  bool make_stream(const pc::AudioFormat& format);
+  void drain_stream();
+
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec have_{};
+  AudioTiming timing_;
+  size_t cushion_ = 0, ceiling_ = 0;  // in samples
+  std::unique_ptr<AudioRing> ring_;
+
+  // Machine side only.
+  SDL_AudioStream* stream_ = nullptr;
+  pc::AudioFormat format_{};
+  std::vector<uint8_t> carry_;  // part of a frame left over from the last push
+  std::vector<int16_t> scratch_;
+
+  // Device side only.
+  bool playing_ = false;
+  std::vector<int16_t> last_frame_;
+
+  std::atomic<uint64_t> underruns_{0}, dropped_{0}, callbacks_{0}, queued_sum_{0}, queued_max_{0};
+};
+
+}  // namespace host

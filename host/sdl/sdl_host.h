@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// The window host: the PC on the user's desk. Its picture in a resizable
+// window at each retrace, the host's keys into the keyboard BIOS, the host
+// pointer into the mouse driver, the card's samples to the sound device, and
+// the machine's clock on the wall clock. Everything happens on the machine's
+// thread at safe points; only the sound device's callback runs on its own.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "host/sdl/key_input.h"
+#include "host/sdl/mouse_follow.h"
+#include "host/sdl/real_clock.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_video.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace host {
+
+struct SdlOptions {
+  std::string title = "Murmur Post #64";
+  bool sound = true;
+  // Where the window's size and full-screen choice are kept; empty: the
+  // per-user default (window_config_path()). remember = false reads and
+  // writes nothing.
+  std::string config_file;
+  bool remember = true;
+  AudioTiming audio;
+};
+
+class SdlHost : public pc::Host {
+ public:
+  // Use make_sdl_host: it reports a window that cannot open.
+  SdlHost(pc::Machine& m, const SdlOptions& options);
+  ~SdlHost() override;
+  bool ok() const { return video_.is_open(); }
+
+  bool realtime() const override { return true; }
+  void attach(pc::Machine& m) override;
+  void sync_clock(pc::Machine& m) override;
+  void idle(pc::Machine& m, pc::Nanos until) override;
+  void retrace(pc::Machine& m) override;
+  void audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) override;
+
+  // Handles the host's pending events now (tests; sync_clock does it as time passes).
+  void pump(pc::Machine& m);
+
+  SdlVideo& video() { return video_; }
+  SdlAudio& sound() { return audio_; }
+  uint64_t sleeps() const { return sleeps_; }
+
+ private:
+  void handle(pc::Machine& m, const SDL_Event& e);
+  void follow_program_mouse(pc::Machine& m);
+  void pointer_moved(pc::Machine& m, int x, int y);
+
+  pc::Machine& m_;
+  SdlOptions options_;
+  std::string config_path_;
+  SdlVideo video_;
+  SdlAudio audio_;
+  KeyInput keys_;
+  MouseFollow mouse_;
+  RealClock clock_;
+  SpinDetector spin_;
+  pc::Nanos last_pump_ = 0;
+  pc::Nanos last_present_ = 0;
+  pc::Nanos frame_interval_ = 0;  // the display's refresh period
+  uint64_t sleeps_ = 0;
+  bool attached_ = false;
+};
+
+// Opens the window (and the sound device when asked and present); nullptr,
+// with the reason on stderr, when no window can open.
+std::unique_ptr<pc::Host> make_sdl_host(pc::Machine& m, const SdlOptions& options = {});
+
+// True when SDL can open a window here (an X11 or Wayland display is reachable).
+bool sdl_display_available();
+
+}  // namespace host
