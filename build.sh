@@ -65,5 +65,9 @@ case "$cmd" in
     build_preset release
     "$ROOT/tools/build-issue.sh" "$1" "$2"
     ;;
+  package)
+    build_preset release
+    cpack --config build/CPackConfig.cmake -B build
+    ;;
   *) echo "usage: ./build.sh build|test|run|issue DIR OUTDIR|asan" >&2; exit 2 ;;
 esac

@@ -29,7 +29,9 @@ bool rom_says(Program& p, uint16_t off, const char (&text)[5]) {
   return true;
 }
 
-uint16_t crtc_port(Program& p) { return (p.m.inb(0x3CC) & 0x01) ? 0x3D4 : 0x3B4; }
+uint16_t crtc_port(Program& p) {
+  return (p.m.inb(0x3CC) & 0x01) ? 0x3D4 : 0x3B4;
+}
 
 // 0: no Tseng; 3: ET3000; 4: ET4000.
 int tseng(Program& p) {

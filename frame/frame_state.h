@@ -20,8 +20,8 @@ constexpr uint8_t kHiddenPageUnlock = 0x40;
 
 struct FrameState {
   uint16_t psp_seg = 0;
-  uint8_t music_wanted = 0;        // the configuration's music switch
-  uint8_t hidden_page_switch = 0;  // as read from the configuration file
+  uint8_t music_wanted = 0;          // the configuration's music switch
+  uint8_t hidden_page_switch = 0;    // as read from the configuration file
   uint16_t probe_detected_line = 0;  // written by the SB probe's interrupt routines
 };
 

@@ -9,7 +9,9 @@ namespace frame {
 
 namespace {
 
-void gus_select(Program& p, uint16_t base, uint8_t reg) { p.m.outb(uint16_t(base + 0x103), reg); }
+void gus_select(Program& p, uint16_t base, uint8_t reg) {
+  p.m.outb(uint16_t(base + 0x103), reg);
+}
 
 void gus_dram_address(Program& p, uint16_t base, uint32_t address) {
   gus_select(p, base, 0x43);
@@ -40,7 +42,8 @@ bool dsp_resets(Program& p, uint16_t base) {
   for (int i = 0; i < 4; ++i) p.m.inb(uint16_t(base + 6));
   p.m.outb(uint16_t(base + 6), 0);
   for (int poll = 0; poll < 100; ++poll) {
-    if ((p.m.inb(uint16_t(base + 0x0E)) & 0x80) && p.m.inb(uint16_t(base + 0x0A)) == 0xAA) return true;
+    if ((p.m.inb(uint16_t(base + 0x0E)) & 0x80) && p.m.inb(uint16_t(base + 0x0A)) == 0xAA)
+      return true;
   }
   return false;
 }

@@ -11,7 +11,8 @@
 #include "reader/reader_state.h"
 
 struct Program {
-  Program(pc::Machine& machine, const data::IssueData& issue_data) : m(machine), issue(issue_data) {}
+  Program(pc::Machine& machine, const data::IssueData& issue_data)
+      : m(machine), issue(issue_data) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

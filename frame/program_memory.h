@@ -15,15 +15,15 @@ constexpr uint16_t kBlockEndSeg = 0x7000;
 constexpr uint16_t kProgramParagraphs = kBlockEndSeg - pc::layout::kPspSeg;
 
 // Code segment: the program's interrupt routines are placed here.
-constexpr uint16_t kCodeSeg = pc::layout::kImageSeg;            // 0810h
+constexpr uint16_t kCodeSeg = pc::layout::kImageSeg;  // 0810h
 // Data segment (64 KB) with the records and buffers below.
 constexpr uint16_t kDataSeg = 0x1000;
-constexpr uint16_t kXmsMoveOff = 0x0000;      // XmsMove record, 16 bytes
-constexpr uint16_t kProbeByteOff = 0x0010;    // one-byte DMA target of the card probe
-constexpr uint16_t kNameOff = 0x0100;         // ASCIIZ file names for DOS (256 bytes)
-constexpr uint16_t kMessageOff = 0x0200;      // "$"-terminated console texts (3.5 KB)
-constexpr uint16_t kIoBufferOff = 0x1000;     // DOS read and write transfers
-constexpr uint16_t kIoBufferSize = 0x8000;    // 32 KB
+constexpr uint16_t kXmsMoveOff = 0x0000;    // XmsMove record, 16 bytes
+constexpr uint16_t kProbeByteOff = 0x0010;  // one-byte DMA target of the card probe
+constexpr uint16_t kNameOff = 0x0100;       // ASCIIZ file names for DOS (256 bytes)
+constexpr uint16_t kMessageOff = 0x0200;    // "$"-terminated console texts (3.5 KB)
+constexpr uint16_t kIoBufferOff = 0x1000;   // DOS read and write transfers
+constexpr uint16_t kIoBufferSize = 0x8000;  // 32 KB
 // The Sound Blaster's DMA output buffer: a 64 KB physical page of its own,
 // so no transfer crosses a page (the DMA controller's rule).
 constexpr uint16_t kDmaSeg = 0x2000;

@@ -37,8 +37,10 @@ uint8_t ask_music(Program& p) {
     r.ax = 0x0000;
     p.m.intr(0x16, r);
     switch (r.al()) {
-      case 'i': case 'I': return 1;
-      case 'n': case 'N': return 0;
+      case 'i':
+      case 'I': return 1;
+      case 'n':
+      case 'N': return 0;
       default: break;  // other keys are ignored and not shown
     }
   }

@@ -5,17 +5,24 @@
 namespace frame::texts {
 
 // "Nincs XMS Driver a memóriában!" CR LF
-inline constexpr char kNoXms[] = "Nincs XMS Driver a mem\xA2ri\xA0" "ban!\r\n$";
+inline constexpr char kNoXms[] =
+    "Nincs XMS Driver a mem\xA2ri\xA0"
+    "ban!\r\n$";
 
 inline constexpr char kFoundGus[] = "Yeeahh! Tal\xA0ltam egy Gravis UltraSound-ot!";
-inline constexpr char kFoundSb[] = "Tal\xA0ltam egy Sound Blaster /kompatibilis/ hangk\xA0rty\xA0t!";
-inline constexpr char kNoCard[] = "Nem tal\xA0ltam hangk\xA0rty\xA0t, \xA3gyhogy ez\xA3ttal nem lesz zene!";
+inline constexpr char kFoundSb[] =
+    "Tal\xA0ltam egy Sound Blaster /kompatibilis/ hangk\xA0rty\xA0t!";
+inline constexpr char kNoCard[] =
+    "Nem tal\xA0ltam hangk\xA0rty\xA0t, \xA3gyhogy ez\xA3ttal nem lesz zene!";
 inline constexpr char kMusicQuestion[] = "Akarsz zen\x82t? (I/N) ";
 
-inline constexpr char kChooseCard[] = "V\x8FLASZD KI A VGA K\x8FRTY\x8F" "D: ";
+inline constexpr char kChooseCard[] =
+    "V\x8FLASZD KI A VGA K\x8FRTY\x8F"
+    "D: ";
 inline constexpr char kEscToDos[] = "ESC. VISSZA A DOS-BA !";
 inline constexpr char kVesaError[] =
-    "VESA HIBA! EGY M\x8FSIK VESA DRIVER KELL, VAGY NE V\x8FLASSZ VESA M\xA2" "DOT!";
+    "VESA HIBA! EGY M\x8FSIK VESA DRIVER KELL, VAGY NE V\x8FLASSZ VESA M\xA2"
+    "DOT!";
 
 // The detection names, 20 characters each.
 inline constexpr char kDetected[] = "DETECTED:           ";

@@ -163,11 +163,14 @@ struct CardState {
   uint8_t sb_irq = 0;
   uint8_t sb_dma = 0;
   uint8_t probe_seen = 0;  // set by the detection's probe interrupt routine
+  uint16_t dsp_version = 0;  // major in the high byte; 0 when taken from BLASTER
 
   // Sound Blaster output.
+  uint32_t dma_area = 0;       // linear address of the 4096-byte area the buffer lies in
   uint32_t dma_buffer = 0;     // linear address of the 2048-byte DmaBuffer
   int32_t half_offset = -512;  // the half the next block plays, from the buffer's middle
   std::array<uint16_t, 1024> mix_buffer{};
+  uint32_t mix_fill = 0;  // frames of the MixBuffer mixed so far in this call
   std::array<std::array<uint8_t, 256>, 65> volume_table{};
   std::array<std::array<std::array<uint16_t, 2>, 256>, 16> pan_table{};
   std::array<uint8_t, 8192> output_table{};
@@ -179,8 +182,15 @@ struct CardState {
   pc::FarPtr saved_irq_vector{};
   uint16_t irq_mask_port = 0;
   uint8_t saved_irq_mask = 0;
-  uint8_t irq_installed = 0;
+  uint8_t irq_installed = 0;  // 1 from install_irq until remove_irq
+  uint8_t irq_saved = 0;      // saved_irq_vector and saved_irq_mask hold values
+  uint8_t timer_saved = 0;    // saved_timer_vector holds the INT 08h vector
   uint8_t timer_group_counter = 0;
+  // The program's interrupt routines, placed in its code segment once
+  // (segment 0: not placed yet).
+  pc::FarPtr sb_isr_entry{};
+  pc::FarPtr probe_isr_entry{};
+  pc::FarPtr timer_isr_entry{};
 };
 
 // Told of every row whose cells are read (tools and tests; none in the reader).

@@ -8,7 +8,8 @@ namespace pc {
 using namespace layout;
 
 BiosTimer::BiosTimer(Machine& m) : m_(m) {
-  m.set_interrupt(0x1C, kBiosSeg, [](Regs&) {}, "bios user tick");
+  m.set_interrupt(
+      0x1C, kBiosSeg, [](Regs&) {}, "bios user tick");
   m.set_interrupt(
       0x08, kBiosSeg,
       [this](Regs&) {
@@ -25,7 +26,11 @@ BiosTimer::BiosTimer(Machine& m) : m_(m) {
       "bios timer");
 }
 
-uint32_t BiosTimer::ticks() const { return m_.mem.r32({kBdaSeg, kTickCountOff}); }
-void BiosTimer::set_ticks(uint32_t t) { m_.mem.w32({kBdaSeg, kTickCountOff}, t); }
+uint32_t BiosTimer::ticks() const {
+  return m_.mem.r32({kBdaSeg, kTickCountOff});
+}
+void BiosTimer::set_ticks(uint32_t t) {
+  m_.mem.w32({kBdaSeg, kTickCountOff}, t);
+}
 
 }  // namespace pc

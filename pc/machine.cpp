@@ -75,7 +75,9 @@ void Machine::far_call(FarPtr target, Regs& r) {
   run_routine(target, r, 0, true);
 }
 
-void Machine::call(FarPtr target, Regs& r) { run_routine(target, r, 0, false); }
+void Machine::call(FarPtr target, Regs& r) {
+  run_routine(target, r, 0, false);
+}
 
 uint8_t Machine::inb(uint16_t port) {
   if (std::find(safe_ports_.begin(), safe_ports_.end(), port) != safe_ports_.end()) safe_point();
@@ -167,6 +169,8 @@ void Machine::end_process(uint8_t code) {
   throw ProcessEnd{code};
 }
 
-void Machine::power_off(int exit_code) { throw PowerOff{exit_code}; }
+void Machine::power_off(int exit_code) {
+  throw PowerOff{exit_code};
+}
 
 }  // namespace pc

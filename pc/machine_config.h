@@ -11,11 +11,11 @@ namespace pc {
 enum class CardKind { None, Sb, SbPro, Sb16, Gus };
 
 struct MachineConfig {
-  std::string dos_dir = ".";           // the host folder that is the DOS current directory
+  std::string dos_dir = ".";  // the host folder that is the DOS current directory
   std::string program_name = "MP#64.EXE";
-  std::string command_tail;            // as DOS stores it: " M" for "MP#64.EXE M"
+  std::string command_tail;                              // as DOS stores it: " M" for "MP#64.EXE M"
   std::vector<std::pair<std::string, std::string>> env;  // the DOS environment, in order
-  int svga = 1;                        // adapter code of the chip standing in (0 to 22)
+  int svga = 1;  // adapter code of the chip standing in (0 to 22)
   CardKind card = CardKind::Gus;
   uint16_t sb_port = 0x220;
   int sb_irq = 5, sb_dma = 1;

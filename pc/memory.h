@@ -16,6 +16,12 @@ class MemoryHandler {
   virtual ~MemoryHandler() = default;
   virtual uint8_t read8(uint32_t linear) = 0;
   virtual void write8(uint32_t linear, uint8_t value) = 0;
+  // Bulk transfers within one mapped range; a device that cannot do them at
+  // once answers false and the bytes go one by one.
+  virtual bool read_block(uint32_t /*linear*/, uint8_t* /*dst*/, size_t /*n*/) { return false; }
+  virtual bool write_block(uint32_t /*linear*/, const uint8_t* /*src*/, size_t /*n*/) {
+    return false;
+  }
 };
 
 class Memory {
@@ -41,6 +47,11 @@ class Memory {
   void w16(FarPtr p, uint16_t v);
   uint32_t r32(FarPtr p) const;
   void w32(FarPtr p, uint32_t v);
+
+  // Linear block copies (no segment wrap; the megabyte wraps), as a bus
+  // master or a driver's move does them.
+  void read_linear(uint32_t linear, uint8_t* dst, size_t n) const;
+  void write_linear(uint32_t linear, const uint8_t* src, size_t n);
 
   // Block copies within one segment: the offset wraps at 64 KB, as string
   // instructions do in real mode.

@@ -71,7 +71,10 @@ void Pic::command(Chip& c, uint8_t v) {
 
 void Pic::data(Chip& c, uint8_t v) {
   switch (c.init_step) {
-    case 2: c.base = uint8_t(v & 0xF8); c.init_step = 3; return;
+    case 2:
+      c.base = uint8_t(v & 0xF8);
+      c.init_step = 3;
+      return;
     case 3: c.init_step = c.icw4 ? 4 : 0; return;  // cascade wiring: fixed here
     case 4: c.init_step = 0; return;
     default: c.imr = v; return;  // OCW1: interrupt mask

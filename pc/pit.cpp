@@ -82,8 +82,14 @@ void Pit::out8(uint16_t port, uint8_t value) {
   }
   Channel& ch = ch_[c];
   switch (ch.access) {
-    case 1: ch.reload = value; load(c); break;
-    case 2: ch.reload = uint16_t(value << 8); load(c); break;
+    case 1:
+      ch.reload = value;
+      load(c);
+      break;
+    case 2:
+      ch.reload = uint16_t(value << 8);
+      load(c);
+      break;
     default:
       if (ch.low_next) {
         ch.reload = uint16_t((ch.reload & 0xFF00) | value);

@@ -17,9 +17,13 @@ void Scheduler::cancel(Id id) {
   times_.erase(t);
 }
 
-bool Scheduler::pending(Id id) const { return times_.count(id) != 0; }
+bool Scheduler::pending(Id id) const {
+  return times_.count(id) != 0;
+}
 
-Nanos Scheduler::next_time() const { return queue_.empty() ? UINT64_MAX : queue_.begin()->first.first; }
+Nanos Scheduler::next_time() const {
+  return queue_.empty() ? UINT64_MAX : queue_.begin()->first.first;
+}
 
 bool Scheduler::pop_due(Nanos now, Nanos& when, Event& event) {
   if (queue_.empty() || queue_.begin()->first.first > now) return false;

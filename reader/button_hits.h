@@ -16,8 +16,8 @@ inline std::optional<display::ButtonId> button_at(uint16_t x, uint16_t y) {
     display::ButtonId button;
   };
   static constexpr Range kRanges[] = {
-      {56, 114, display::kColorButton}, {133, 170, display::kPrevButton},
-      {210, 244, display::kNextButton}, {273, 314, display::kBackButton},
+      {56, 114, display::kColorButton},  {133, 170, display::kPrevButton},
+      {210, 244, display::kNextButton},  {273, 314, display::kBackButton},
       {343, 377, display::kMusicButton}, {401, 453, display::kSaveButton},
       {474, 522, display::kDosButton},
   };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reader/contents.h"
 
-#include "display/highlight_bars.h"
 #include "display/buttons.h"
+#include "display/highlight_bars.h"
 #include "reader/glyphs.h"
 #include "reader/texts.h"
 
@@ -17,7 +17,9 @@ constexpr uint16_t kLeftColumnX = 20;
 constexpr uint16_t kRightColumnX = 330;
 constexpr uint16_t kTopY = 100;
 
-const std::vector<uint8_t>& contents(const Program& p) { return p.issue.contents_text; }
+const std::vector<uint8_t>& contents(const Program& p) {
+  return p.issue.contents_text;
+}
 
 uint8_t contents_byte(const Program& p, size_t i) {
   const auto& t = contents(p);
@@ -39,7 +41,8 @@ size_t draw_column(Program& p, size_t at, uint16_t column_x) {
       heading = true;
     } else if (c == 0xFD) {
       size_t next = at;
-      if (const data::CelEntry* cel = find_cel(p, t.data(), t.size(), at, next)) draw_cel(p, *cel, x, y);
+      if (const data::CelEntry* cel = find_cel(p, t.data(), t.size(), at, next))
+        draw_cel(p, *cel, x, y);
       at = next;
     } else if (c == 0x0D) {
       ++at;  // the LF
@@ -98,7 +101,8 @@ void draw_contents_header(Program& p) {
   uint16_t x = 260;
   for (const char* s = texts::kContentsTitle; *s; ++s, x = uint16_t(x + 8))
     draw_glyph(p, uint8_t(*s), p.reader.text_colour, x, 62);
-  draw_page_numbers(p, uint8_t(p.reader.contents_page / 4), uint8_t(p.reader.last_contents_page / 4));
+  draw_page_numbers(p, uint8_t(p.reader.contents_page / 4),
+                    uint8_t(p.reader.last_contents_page / 4));
 }
 
 void draw_contents_page(Program& p) {
@@ -111,10 +115,12 @@ void draw_contents_page(Program& p) {
 
 void update_page_buttons(Program& p) {
   display::draw_button(p, display::kNextButton,
-                       p.reader.contents_page < p.reader.last_contents_page ? display::Look::kRaised
-                                                                             : display::Look::kPressed);
-  display::draw_button(p, display::kPrevButton,
-                       p.reader.contents_page != 0 ? display::Look::kRaised : display::Look::kPressed);
+                       p.reader.contents_page < p.reader.last_contents_page
+                           ? display::Look::kRaised
+                           : display::Look::kPressed);
+  display::draw_button(
+      p, display::kPrevButton,
+      p.reader.contents_page != 0 ? display::Look::kRaised : display::Look::kPressed);
 }
 
 void highlight_first_entry(Program& p) {

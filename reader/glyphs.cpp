@@ -57,9 +57,7 @@ void draw_text_block(Program& p, const uint8_t* text, size_t size, uint16_t x, u
         y = uint16_t(y + 15);
         x = margin;
         break;
-      default:
-        draw_glyph(p, c, colour, x, y);
-        x = uint16_t(x + 8);
+      default: draw_glyph(p, c, colour, x, y); x = uint16_t(x + 8);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "frame/frame.h"
 #include "music/player.h"
 #include "reader/contents.h"
+#include "reader/drawing.h"
 #include "reader/side_screens.h"
 #include "reader/texts.h"
 #include "reader/viewer.h"
@@ -28,13 +29,21 @@ uint8_t read_char(Program& p) {
   return r.al();
 }
 
-bool selectable(const Program& p, int64_t e) { return e >= 0 && entry_kind(p, uint32_t(e)) != 0; }
+bool selectable(const Program& p, int64_t e) {
+  return e >= 0 && entry_kind(p, uint32_t(e)) != 0;
+}
 
-uint32_t page_first(const Program& p) { return uint32_t(p.reader.contents_page / 4) * 40; }
+uint32_t page_first(const Program& p) {
+  return uint32_t(p.reader.contents_page / 4) * 40;
+}
 
-int row_of(const Program& p, uint32_t e) { return int((e - page_first(p)) % 20); }
+int row_of(const Program& p, uint32_t e) {
+  return int((e - page_first(p)) % 20);
+}
 
-bool in_right_column(const Program& p) { return p.reader.highlight_column_x == 320; }
+bool in_right_column(const Program& p) {
+  return p.reader.highlight_column_x == 320;
+}
 
 // First selectable entry of the column starting at `first`, from the top; -1 if none.
 int64_t first_in_column(const Program& p, uint32_t first) {
@@ -52,26 +61,12 @@ int64_t last_in_column(const Program& p, uint32_t first) {
 // A page change by key: the new page drawn from the store with its first entry lit.
 void turn_to(Program& p, uint8_t page) {
   p.reader.contents_page = page;
-  display::remove_contents_bar(p);
-  display::restore_upper_screen(p);
-  draw_contents_page(p);
-  highlight_first_entry(p);
-  update_page_buttons(p);
-}
-
-void open_highlighted(Program& p) {
-  uint16_t e = p.reader.highlight_entry;
-  if (entry_kind(p, e) == 2) {
-    view_picture(p, e);
-    display::draw_contents_bar(p);
-    update_page_buttons(p);
-    return;
-  }
-  display::restore_upper_screen(p);
-  article_viewer(p, e);
-  display::restore_upper_screen(p);
-  draw_contents_page(p);
-  display::draw_contents_bar(p);
+  drawing(p, [&] {
+    display::remove_contents_bar(p);
+    display::restore_upper_screen(p);
+    draw_contents_page(p);
+    highlight_first_entry(p);
+  });
   update_page_buttons(p);
 }
 
@@ -181,6 +176,24 @@ bool handle_music_key(Program& p, uint8_t scan) {
   return false;
 }
 
+void open_highlighted_entry(Program& p) {
+  const uint16_t e = p.reader.highlight_entry;
+  if (entry_kind(p, e) == 2) {
+    view_picture(p, e);
+    drawing(p, [&] { display::draw_contents_bar(p); });
+    update_page_buttons(p);
+    return;
+  }
+  drawing(p, [&] { display::restore_upper_screen(p); });
+  article_viewer(p, e);
+  drawing(p, [&] {
+    display::restore_upper_screen(p);
+    draw_contents_page(p);
+    display::draw_contents_bar(p);
+  });
+  update_page_buttons(p);
+}
+
 void move_highlight(Program& p, uint16_t t) {
   display::hide_pointer(p);
   display::remove_contents_bar(p);
@@ -195,7 +208,7 @@ void handle_contents_key(Program& p) {
   if (key_waiting(p)) {
     Key k = read_key(p);
     if (k.ch == 0x0D)
-      open_highlighted(p);
+      open_highlighted_entry(p);
     else if (k.ch == 0x1B)
       frame::shut_down(p);
     else if (k.ch == 0)

@@ -33,6 +33,9 @@ void mouse_set_ranges(Program& p);
 MouseReading poll_mouse_plain(Program& p);
 MouseReading poll_mouse_hover(Program& p);
 MouseReading poll_mouse_export(Program& p);
+// Enter on the contents page: the picture view or the article viewer for
+// highlight_entry, then the contents page back with the same entry lit.
+void open_highlighted_entry(Program& p);
 // Moves the highlight to entry t in the fixed order of pointer and bar steps.
 void move_highlight(Program& p, uint16_t t);
 

@@ -21,7 +21,8 @@ void load_reader_tables(data::IssueData& issue) {
   if (const data::NamedTable* t = data::find_table(issue, "music_menu_text")) {
     issue.music_menu_text = t->bytes;
     // The text is drawn up to its NUL; one more keeps a table without it bounded.
-    if (issue.music_menu_text.empty() || issue.music_menu_text.back() != 0) issue.music_menu_text.push_back(0);
+    if (issue.music_menu_text.empty() || issue.music_menu_text.back() != 0)
+      issue.music_menu_text.push_back(0);
   }
 }
 

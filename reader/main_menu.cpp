@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "reader/main_menu.h"
 
-#include "display/highlight_bars.h"
 #include "display/buttons.h"
+#include "display/highlight_bars.h"
 #include "display/palette.h"
-#include "display/video_mode.h"
 #include "display/screen_store.h"
+#include "display/video_mode.h"
 #include "frame/frame.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
+#include "reader/drawing.h"
 #include "reader/input.h"
 #include "reader/side_screens.h"
 #include "reader/viewer.h"
@@ -21,10 +22,12 @@ constexpr uint16_t kRightClick = 2;
 
 void show_page(Program& p, uint8_t page) {
   p.reader.contents_page = page;
-  display::restore_upper_screen(p);
+  drawing(p, [&] { display::restore_upper_screen(p); });
   update_page_buttons(p);
-  draw_contents_page(p);
-  highlight_first_entry(p);
+  drawing(p, [&] {
+    draw_contents_page(p);
+    highlight_first_entry(p);
+  });
 }
 
 void previous_page(Program& p, uint16_t buttons) {
@@ -39,21 +42,8 @@ void next_page(Program& p, uint16_t buttons) {
 }
 
 void open_entry(Program& p, uint16_t e) {
-  display::remove_contents_bar(p);
-  p.reader.highlight_entry = e;
-  display::draw_contents_bar(p);
-  if (entry_kind(p, e) == 2) {
-    view_picture(p, e);
-    display::draw_contents_bar(p);
-    update_page_buttons(p);
-    return;
-  }
-  display::restore_upper_screen(p);
-  article_viewer(p, e);
-  display::restore_upper_screen(p);
-  draw_contents_page(p);
-  display::draw_contents_bar(p);
-  update_page_buttons(p);
+  move_highlight(p, e);
+  open_highlighted_entry(p);
 }
 
 void dispatch_click(Program& p, const MouseReading& m) {
@@ -61,7 +51,8 @@ void dispatch_click(Program& p, const MouseReading& m) {
   if (y > 100 && y <= 400) {
     if (x <= 10) return previous_page(p, m.buttons);
     if (x >= 620) return next_page(p, m.buttons);
-    uint32_t e = uint32_t(p.reader.contents_page / 4) * 40 + uint32_t(y - 100) / 16 + (x > 330 ? 20 : 0);
+    uint32_t e =
+        uint32_t(p.reader.contents_page / 4) * 40 + uint32_t(y - 100) / 16 + (x > 330 ? 20 : 0);
     if (entry_kind(p, e) == 0) return;
     return open_entry(p, uint16_t(e));
   }
@@ -71,9 +62,11 @@ void dispatch_click(Program& p, const MouseReading& m) {
     case display::kColorButton:
       press_animation(p, int(*button));
       cycle_text_colour(p);
-      display::restore_upper_screen(p);
-      draw_contents_page(p);
-      display::draw_contents_bar(p);
+      drawing(p, [&] {
+        display::restore_upper_screen(p);
+        draw_contents_page(p);
+        display::draw_contents_bar(p);
+      });
       return;
     case display::kPrevButton:
       display::draw_button(p, *button, display::Look::kPressed);
@@ -90,12 +83,10 @@ void dispatch_click(Program& p, const MouseReading& m) {
       return;
     case display::kSaveButton:
       press_animation(p, int(*button));
-      display::remove_contents_bar(p);
+      drawing(p, [&] { display::remove_contents_bar(p); });
       export_chooser(p);
       return;
-    case display::kDosButton:
-      press_animation(p, int(*button));
-      frame::shut_down(p);
+    case display::kDosButton: press_animation(p, int(*button)); frame::shut_down(p);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "archive/export.h"
-#include "display/highlight_bars.h"
 #include "display/buttons.h"
+#include "display/highlight_bars.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
@@ -28,7 +28,8 @@ constexpr uint16_t kRightClick = 2;
 constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50;
 
 bool row_choosable(int row) {
-  return row >= 0 && row < int(texts::kListRowFlags.size()) && texts::kListRowFlags[size_t(row)] != 0;
+  return row >= 0 && row < int(texts::kListRowFlags.size()) &&
+         texts::kListRowFlags[size_t(row)] != 0;
 }
 
 void draw_menu_text(Program& p, const uint8_t* text, size_t size, uint16_t x, uint16_t y) {
@@ -74,7 +75,8 @@ void music_chooser(Program& p) {
   const auto& menu = p.issue.music_menu_text;
   draw_menu_text(p, menu.data(), menu.size(), 100, 100);
   uint8_t first_row = 0;
-  while (first_row < texts::kListRowFlags.size() && texts::kListRowFlags[first_row] == 0) ++first_row;
+  while (first_row < texts::kListRowFlags.size() && texts::kListRowFlags[first_row] == 0)
+    ++first_row;
   uint8_t chooser_row = first_row;
   drawing(p, [&] { display::draw_list_bar(p, chooser_row); });
 
@@ -120,7 +122,8 @@ void export_chooser(Program& p) {
     if (m.buttons == 0) continue;
     ReaderState& r = p.reader;
     if (m.y > 100 && m.y <= 415) {
-      uint32_t t = uint32_t(r.contents_page / 4) * 40 + uint32_t(m.y - 100) / 16 + (m.x > 330 ? 20 : 0);
+      uint32_t t =
+          uint32_t(r.contents_page / 4) * 40 + uint32_t(m.y - 100) / 16 + (m.x > 330 ? 20 : 0);
       uint8_t kind = entry_kind(p, t);
       // The file carries the number of the entry whose stream it holds.
       if (kind == 2)

@@ -10,7 +10,8 @@ inline constexpr char kContentsTitle[] = "Murmur Post #64       page";
 
 // 0xAB "Minek válogatsz, ha nem kértél zenét ?!" 0xAC NUL
 inline constexpr char kMusicOffNotice[] =
-    "\xAB" "Minek v\xA0logatsz, ha nem k\x82rt\x82l zen\x82t ?!\xAC";
+    "\xAB"
+    "Minek v\xA0logatsz, ha nem k\x82rt\x82l zen\x82t ?!\xAC";
 
 // ListRowFlags: the rows of the music chooser's text that can carry the bar.
 inline constexpr std::array<uint8_t, 20> kListRowFlags = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1,

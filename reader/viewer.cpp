@@ -25,7 +25,9 @@ constexpr uint16_t kRightClick = 2;
 constexpr uint8_t kScanF10 = 0x44, kScanLeft = 0x4B, kScanRight = 0x4D, kScanHome = 0x47,
                   kScanEnd = 0x4F;
 
-uint8_t last_page(const Program& p) { return p.archive.last_article_page; }
+uint8_t last_page(const Program& p) {
+  return p.archive.last_article_page;
+}
 
 void redraw_page(Program& p) {
   drawing(p, [&] {
@@ -93,7 +95,8 @@ bool act_on_click(Program& p, const MouseReading& m) {
     return true;
   }
   if (m.y >= 100 && m.y <= 400 && m.x >= 620) {
-    if (r.article_page != last_page(p)) zone_turn(p, right ? last_page(p) : uint8_t(r.article_page + 2));
+    if (r.article_page != last_page(p))
+      zone_turn(p, right ? last_page(p) : uint8_t(r.article_page + 2));
     return true;
   }
   if (m.y <= 400) return !right;  // the text area: a right click goes back
@@ -115,9 +118,7 @@ bool act_on_click(Program& p, const MouseReading& m) {
       cycle_text_colour(p);
       redraw_page(p);
       return true;
-    case display::kDosButton:
-      press_animation(p, int(*button));
-      frame::shut_down(p);
+    case display::kDosButton: press_animation(p, int(*button)); frame::shut_down(p);
     case display::kMusicButton:
     case display::kSaveButton: return true;  // neither works in the viewer
   }
@@ -128,8 +129,9 @@ bool act_on_click(Program& p, const MouseReading& m) {
 
 void update_article_page_buttons(Program& p) {
   const ReaderState& r = p.reader;
-  display::draw_button(p, display::kNextButton,
-                       r.article_page != last_page(p) ? display::Look::kRaised : display::Look::kPressed);
+  display::draw_button(
+      p, display::kNextButton,
+      r.article_page != last_page(p) ? display::Look::kRaised : display::Look::kPressed);
   display::draw_button(p, display::kPrevButton,
                        r.article_page != 0 ? display::Look::kRaised : display::Look::kPressed);
 }

@@ -45,7 +45,8 @@ const char* usage_text() {
          "  --trace FILE         write every service call and port access to FILE\n"
          "  --wav FILE           write what the sound card plays to FILE\n"
          "  --out-dir DIR        folder for script shots (default: the script's folder)\n"
-         "  --dos-dir DIR        the DOS current directory (default: the executable's folder)\n"
+         "  --dos-dir DIR        the DOS current directory (default: the executable's folder;\n"
+         "                       an installed reader's is $XDG_DATA_HOME/mp64)\n"
          "  --dos-command LINE   the whole DOS command line as typed, e.g. \"MP#64.EXE/M\"\n"
          "  --svga CODE          SVGA adapter code 0-22, menu key 0-9/A-M, or vesa (default 1)\n"
          "  --card KIND          none, sb, sbpro, sb16 or gus (default gus)\n"
@@ -147,7 +148,10 @@ std::optional<HostOptions> parse_options(const std::vector<std::string>& args,
       if (a == "--trace") o.trace = *v;
       if (a == "--wav") o.wav = *v;
       if (a == "--out-dir") o.out_dir = *v;
-      if (a == "--dos-dir") o.machine.dos_dir = *v;
+      if (a == "--dos-dir") {
+        o.machine.dos_dir = *v;
+        o.dos_dir_given = true;
+      }
       if (a == "--dos-command") typed_line = *v;
     } else if (a == "--svga") {
       auto v = value_of(a);

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "host/common/dos_folder.h"
+#include "host/common/export_notices.h"
 #include "host/common/options.h"
 #include "host/headless/headless_host.h"
 #include "pc/power.h"
@@ -54,6 +57,18 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
     std::printf("MP#64 reader %s\n", MP64_VERSION);
     return 0;
   }
+  // An installed reader keeps its files in the per-user folder and names
+  // the exports it writes there.
+  bool per_user = false;
+  if (!opts->dos_dir_given) {
+    auto folder = prepare_dos_folder(exe_path, error);
+    if (!folder) {
+      std::fprintf(stderr, "mp64: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    per_user = folder->kind == DosFolderKind::PerUser;
+    if (per_user) opts->machine.dos_dir = folder->dir;
+  }
 
   // No window exists in this build: every run is headless.
   HeadlessSetup setup;
@@ -85,6 +100,8 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
     return kExitUsage;
   }
   HeadlessHost headless(std::move(setup));
+  std::optional<ExportNotices> notices;
+  if (per_user) notices.emplace(opts->machine.dos_dir);
   int code = 0;
   try {
     m->set_host(&headless);
@@ -98,6 +115,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
     code = 1;
   }
   m->set_host(nullptr);
+  if (notices) notices->stop();
   headless.finish();
   std::fflush(stdout);
   return code;

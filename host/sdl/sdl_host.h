@@ -35,6 +35,8 @@ class SdlHost : public pc::Host {
   SdlHost(pc::Machine& m, const SdlOptions& options);
   ~SdlHost() override;
   bool ok() const { return video_.is_open(); }
+  // Why the window or the sound device did not open (empty when they did).
+  const std::string& error() const { return error_; }
 
   bool realtime() const override { return true; }
   void attach(pc::Machine& m) override;
@@ -55,7 +57,6 @@ class SdlHost : public pc::Host {
   void follow_program_mouse(pc::Machine& m);
   void pointer_moved(pc::Machine& m, int x, int y);
 
-  pc::Machine& m_;
   SdlOptions options_;
   std::string config_path_;
   SdlVideo video_;
@@ -68,7 +69,7 @@ class SdlHost : public pc::Host {
   pc::Nanos last_present_ = 0;
   pc::Nanos frame_interval_ = 0;  // the display's refresh period
   uint64_t sleeps_ = 0;
-  bool attached_ = false;
+  std::string error_;
 };
 
 // Opens the window (and the sound device when asked and present); nullptr,

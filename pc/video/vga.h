@@ -30,6 +30,8 @@ class Vga : public Device, public PortHandler, public MemoryHandler {
   void out8(uint16_t port, uint8_t value) override;
   uint8_t read8(uint32_t linear) override;
   void write8(uint32_t linear, uint8_t value) override;
+  bool read_block(uint32_t linear, uint8_t* dst, size_t n) override;
+  bool write_block(uint32_t linear, const uint8_t* src, size_t n) override;
 
   // --- state, for the BIOS, the display and tests ------------------------
   SvgaChip& chip() { return *chip_; }

@@ -5,6 +5,9 @@
 // Video memory is one array of bytes. Chain-4 and odd/even modes use it
 // byte for byte; the planar modes keep plane p of plane offset o at 4 x o + p,
 // as the card's 32-bit wide memory does.
+#include <algorithm>
+#include <cstring>
+
 #include "pc/video/vga.h"
 
 namespace pc::video {
@@ -52,6 +55,38 @@ void Vga::write8(uint32_t linear, uint8_t value) {
     return;
   }
   planar_write(at, value);
+}
+
+// Bulk copies for the packed 256-colour layout with every plane enabled, the
+// case of the screen store's moves; anything else goes byte by byte.
+bool Vga::read_block(uint32_t linear, uint8_t* dst, size_t n) {
+  if (n == 0) return true;
+  if (!(seq_[4] & 0x08)) return false;
+  int32_t first = window_offset(linear);
+  int32_t last = window_offset(uint32_t(linear + n - 1));
+  if (first < 0 || last - first != int32_t(n - 1)) return false;
+  for (size_t i = 0; i < n;) {
+    uint32_t at = (chip_->read_base() + uint32_t(first) + uint32_t(i)) % kVideoMemory;
+    size_t run = std::min<size_t>(n - i, kVideoMemory - at);
+    std::memcpy(dst + i, &vram_[at], run);
+    i += run;
+  }
+  return true;
+}
+
+bool Vga::write_block(uint32_t linear, const uint8_t* src, size_t n) {
+  if (n == 0) return true;
+  if (!(seq_[4] & 0x08) || (seq_[2] & 0x0F) != 0x0F) return false;
+  int32_t first = window_offset(linear);
+  int32_t last = window_offset(uint32_t(linear + n - 1));
+  if (first < 0 || last - first != int32_t(n - 1)) return false;
+  for (size_t i = 0; i < n;) {
+    uint32_t at = (chip_->write_base() + uint32_t(first) + uint32_t(i)) % kVideoMemory;
+    size_t run = std::min<size_t>(n - i, kVideoMemory - at);
+    std::memcpy(&vram_[at], src + i, run);
+    i += run;
+  }
+  return true;
 }
 
 uint8_t Vga::planar_read(uint32_t offset) {

@@ -154,18 +154,21 @@ uint8_t XmsDriver::check_side(uint16_t handle, uint32_t offset, uint32_t length,
 
 void XmsDriver::copy(const XmsMove& mv, const Side& src, const Side& dst) {
   if (mv.length == 0) return;
-  // Through a buffer, so an overlapping move reads its source before writing.
+  // Between a block and conventional memory nothing can overlap: copy at once.
+  if (src.block && !dst.block) return m_.mem.write_linear(dst.offset, src.block->data() + src.offset, mv.length);
+  if (!src.block && dst.block) return m_.mem.read_linear(src.offset, dst.block->data() + dst.offset, mv.length);
+  // Otherwise through a buffer, so an overlapping move reads its source before writing.
   std::vector<uint8_t> buf(mv.length);
   if (src.block) {
     std::memcpy(buf.data(), src.block->data() + src.offset, mv.length);
   } else {
-    for (uint32_t i = 0; i < mv.length; ++i) buf[i] = m_.mem.read8(src.offset + i);
+    m_.mem.read_linear(src.offset, buf.data(), mv.length);
   }
   if (dst.block) {
     std::memcpy(dst.block->data() + dst.offset, buf.data(), mv.length);
   } else {
     // Conventional memory through the bus, so A000h goes through the current bank.
-    for (uint32_t i = 0; i < mv.length; ++i) m_.mem.write8(dst.offset + i, buf[i]);
+    m_.mem.write_linear(dst.offset, buf.data(), mv.length);
   }
 }
 

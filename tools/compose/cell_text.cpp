@@ -63,6 +63,7 @@ uint8_t transpose_note(uint8_t note, int semitones, const SourcePos& at) {
 
 CellSpec parse_cell(const std::string& text, const SourcePos& at) {
   CellSpec cell;
+  cell.at = at;
   for (const Token& t : split_words(text, at)) {
     const SourcePos here{at.file, at.line, at.column + t.column - 1};
     const std::string& w = t.text;

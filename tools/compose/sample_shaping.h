@@ -2,6 +2,7 @@
 // Shared steps of every synthesised sample: scaling to a peak, the fade to
 // silence at the end of an unlooped sample, and the 8-bit unsigned bytes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

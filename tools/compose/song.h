@@ -43,6 +43,7 @@ struct CellSpec {
   std::optional<uint8_t> volume;      // 0-64
   std::optional<uint8_t> effect;      // 1-26
   uint8_t info = 0;
+  SourcePos at;  // where the cell was written
   bool empty() const { return !note && !instrument && !volume && !effect; }
 };
 

@@ -18,7 +18,10 @@ SampleShape synth_pluck(InstrumentParams& p) {
 
   SampleShape s;
   s.c2spd = kMiddleC * (cycle + 0.5);
-  const size_t n = std::max<size_t>(size_t(length_ms * s.c2spd / 1000), size_t(cycle) * 2);
+  // The length is a whole number of 64 periods, so that the stereo cards'
+  // second voice, which starts 1/64 of the sample later, rings in phase.
+  const size_t block = size_t(64 * cycle + 32);
+  const size_t n = std::max<size_t>(1, size_t(std::lround(length_ms * s.c2spd / 1000 / double(block)))) * block;
   std::vector<double> out(n, 0.0);
   Noise noise(uint32_t(seed) * 2654435761u + 1);
   double low = 0, mean = 0;

@@ -4,6 +4,7 @@
 // cycles inside the loop, so the loop's end runs into its beginning seamlessly.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tools/compose/instrument_synth.h"
 #include "tools/compose/sample_shaping.h"
@@ -18,6 +19,24 @@ double envelope(size_t i, size_t attack, size_t decay, double sustain) {
   if (i < attack) return double(i) / double(attack);
   if (i < attack + decay) return 1.0 - (1.0 - sustain) * double(i - attack) / double(decay);
   return sustain;
+}
+
+// chord=0,4,7: the notes of the pad, in semitones above the played note.
+std::vector<int> chord_offsets(InstrumentParams& p) {
+  const std::string text = p.text("chord", "0");
+  std::vector<int> out;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t comma = text.find(',', at);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string part = text.substr(at, comma - at);
+    if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(part) > 24 || out.size() >= 6)
+      throw ComposeError(p.at("chord"), "chord lists up to 6 semitone steps 0-24, as chord=0,4,7");
+    out.push_back(std::stoi(part));
+    at = comma + 1;
+  }
+  return out;
 }
 
 size_t round_up(size_t v, size_t step) {
@@ -79,7 +98,8 @@ SampleShape synth_wave(InstrumentParams& p) {
   return s;
 }
 
-// Several detuned copies of a wave summed over a loop of `loop` ms; each copy
+// Several detuned copies of a wave (of each note of a chord) summed over a
+// loop of `loop` ms; each copy
 // completes a whole number of cycles in the loop, so the beating repeats
 // exactly. An attack takes whole loop lengths before the loop.
 SampleShape synth_pad(InstrumentParams& p) {
@@ -91,17 +111,21 @@ SampleShape synth_pad(InstrumentParams& p) {
   const double detune = p.number("detune", 10, 0, 50);
   const double loop_ms = p.number("loop", 500, 20, 3000);
   const double attack_ms = p.number("attack", 0, 0, 3000);
+  const std::vector<int> chord = chord_offsets(p);
 
   SampleShape s;
   s.c2spd = kMiddleC * cycle;
   const size_t loop_cycles = std::max<size_t>(2, size_t(std::lround(loop_ms * s.c2spd / 1000 / cycle)));
   const size_t n = loop_cycles * size_t(cycle);
   std::vector<double> counts;  // cycles of each copy within the loop
-  for (int k = 0; k < voices; ++k) {
-    const double spread = voices > 1 ? (2.0 * k / (voices - 1) - 1.0) : 0.0;
-    long cycles = std::lround(double(loop_cycles) * std::pow(2.0, spread * detune / 1200));
-    if (spread != 0 && cycles == long(loop_cycles)) cycles += spread > 0 ? 1 : -1;
-    counts.push_back(double(cycles));
+  for (int semitones : chord) {
+    const double base = double(loop_cycles) * std::pow(2.0, semitones / 12.0);
+    for (int k = 0; k < voices; ++k) {
+      const double spread = voices > 1 ? (2.0 * k / (voices - 1) - 1.0) : 0.0;
+      long cycles = std::lround(base * std::pow(2.0, spread * detune / 1200));
+      if (spread != 0 && cycles == std::lround(base)) cycles += spread > 0 ? 1 : -1;
+      counts.push_back(double(cycles));
+    }
   }
   const std::vector<double> a = harmonic_amplitudes(shape, harmonics, width);
   const size_t attack = size_t(attack_ms * s.c2spd / 1000);

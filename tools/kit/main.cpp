@@ -23,7 +23,8 @@ constexpr char kUsage[] =
     "  mp64kit png2pcx IN.png OUT.pcx [--no-dither]      one picture, 640x480 or 320x200\n"
     "  mp64kit pcx2png IN.pcx OUT.png\n"
     "  mp64kit generate KIND WxH SEED OUT.png [TEXT]     procedural art\n"
-    "  mp64kit psnr A.png B.png                          PSNR in dB of B against A\n";
+    "  mp64kit psnr A.png B.png                          PSNR in dB of B against A\n"
+    "  mp64kit --help | --version\n";
 
 std::vector<uint8_t> load(const std::string& path) {
   const std::string s = kit::read_file(path);
@@ -81,8 +82,17 @@ int run(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("mp64kit %s\n", MP64_VERSION);
+    return 0;
+  }
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mp64kit: %s\n", e.what());
     return 1;

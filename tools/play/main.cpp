@@ -106,6 +106,14 @@ int run(const play::Options& o) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::fputs(play::kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("mp64play %s\n", MP64_VERSION);
+    return 0;
+  }
   std::string error;
   auto options = play::parse_options(args, error);
   if (!options) {

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "host/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "pc/keyboard/keyboard_bios.h"
+#include "pc/mouse/mouse_driver.h"
+#include "pc/video/picture.h"
+#include "pc/video/vga.h"
+
+namespace host {
+
+namespace {
+
+// Input is looked at this often while the program runs (a key waits at most this long).
+constexpr pc::Nanos kPumpInterval = 4 * pc::kMilli;
+// Longest sleep of a wait: short enough that a retrace pulse is never missed.
+constexpr pc::Nanos kIdleSleep = 2 * pc::kMilli;
+constexpr pc::Nanos kSpinSleep = 1 * pc::kMilli;
+
+pc::Nanos refresh_interval(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int rate = 60;
+  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
+    rate = mode.refresh_rate;
+  // A little early, so a PC mode at the display's own rate is not halved by jitter.
+  return pc::kSecond * 9 / (10 * pc::Nanos(rate));
+}
+
+}  // namespace
+
+SdlHost::SdlHost(pc::Machine&, const SdlOptions& options) : options_(options) {
+  config_path_ = options_.config_file.empty() ? window_config_path() : options_.config_file;
+  WindowConfig config;
+  if (options_.remember) config = load_window_config(config_path_);
+  if (!video_.open(options_.title, config)) {
+    error_ = SDL_GetError();
+    return;
+  }
+  frame_interval_ = refresh_interval(video_.window());
+  if (options_.sound && !audio_.open(options_.audio)) {
+    error_ = std::string("no sound: ") + SDL_GetError();
+    std::fprintf(stderr, "mp64: %s\n", error_.c_str());
+  }
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() {
+  if (video_.is_open()) {
+    SDL_StopTextInput();
+    if (options_.remember) save_window_config(config_path_, video_.config());
+  }
+  audio_.close();
+  video_.close();
+}
+
+void SdlHost::attach(pc::Machine& m) {
+  clock_.start(wall_now(), m.now());
+  last_pump_ = 0;
+  if (auto* mouse = m.find<pc::MouseDriver>()) mouse_.program_moved(mouse->x(), mouse->y());
+}
+
+// Called at the start of every safe point: the clock, then input now and then,
+// then a short sleep when the program is only polling.
+void SdlHost::sync_clock(pc::Machine& m) {
+  pc::Nanos wall = wall_now();
+  // Inside a safe point advance_to only moves the clock; the safe point that
+  // called us runs what became due.
+  pc::Nanos target = clock_.machine_time(wall, m.now());
+  if (target > m.now()) m.advance_to(target);
+  if (wall - last_pump_ >= kPumpInterval) {
+    last_pump_ = wall;
+    follow_program_mouse(m);
+    pump(m);
+  }
+  if (!spin_.spinning(wall)) return;
+  const pc::Nanos next = m.sched.next_time();
+  if (next <= m.now()) return;  // something is due: no sleeping
+  const pc::Nanos wake = std::min(clock_.wall_time(next), wall + kSpinSleep);
+  if (wake <= wall) return;
+  sleep_for(wake - wall);
+  ++sleeps_;
+  target = clock_.machine_time(wall_now(), m.now());
+  if (target > m.now()) m.advance_to(target);
+}
+
+void SdlHost::idle(pc::Machine&, pc::Nanos until) {
+  const pc::Nanos wall = wall_now();
+  const pc::Nanos wake = std::min(clock_.wall_time(until), wall + kIdleSleep);
+  if (wake <= wall) return;
+  sleep_for(wake - wall);
+  ++sleeps_;
+}
+
+void SdlHost::retrace(pc::Machine& m) {
+  const pc::Nanos wall = wall_now();
+  if (last_present_ != 0 && wall - last_present_ < frame_interval_) return;
+  auto* vga = m.find<pc::video::Vga>();
+  if (!vga) return;
+  last_present_ = wall;
+  video_.show(pc::video::render_picture(*vga));
+}
+
+void SdlHost::audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) {
+  audio_.push(format, data, bytes);
+}
+
+void SdlHost::pump(pc::Machine& m) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(m, e);
+}
+
+void SdlHost::handle(pc::Machine& m, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: m.power_off(0);
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != video_.window_id()) return;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: m.power_off(0);
+        case SDL_WINDOWEVENT_SIZE_CHANGED: video_.on_resized(); break;
+        case SDL_WINDOWEVENT_EXPOSED: video_.redraw_later(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A button held while the window lost the keyboard would stay down.
+          if (auto* mouse = m.find<pc::MouseDriver>()) {
+            mouse->release(pc::kLeftButton);
+            mouse->release(pc::kRightButton);
+          }
+          break;
+        case SDL_WINDOWEVENT_ENTER: {
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          pointer_moved(m, x, y);
+          break;
+        }
+        default: break;
+      }
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: {
+      KeyEventResult r = keys_.on_event(e);
+      if (r.toggle_fullscreen) video_.toggle_fullscreen();
+      if (auto* kb = m.find<pc::KeyboardBios>())
+        for (const PcKey& k : r.keys) kb->push_key(k.scan, k.ch);
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      pointer_moved(m, e.motion.x, e.motion.y);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      auto* mouse = m.find<pc::MouseDriver>();
+      if (!mouse) return;
+      pointer_moved(m, e.button.x, e.button.y);
+      pc::MouseButton b;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        b = pc::kLeftButton;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        b = pc::kRightButton;
+      else
+        return;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        mouse->press(b);
+      else
+        mouse->release(b);
+      return;
+    }
+    default: return;
+  }
+}
+
+void SdlHost::pointer_moved(pc::Machine& m, int x, int y) {
+  auto* mouse = m.find<pc::MouseDriver>();
+  if (!mouse) return;
+  // A program-made move not yet followed comes first, so it is not lost.
+  follow_program_mouse(m);
+  const Point pixel = frame_pixel_at(video_.picture_area(), x, y);
+  if (auto to = mouse_.pointer_at(pixel, mouse->x(), mouse->y())) {
+    mouse->set_position(to->x, to->y);
+    mouse_.host_set(mouse->x(), mouse->y());
+  }
+}
+
+void SdlHost::follow_program_mouse(pc::Machine& m) {
+  auto* mouse = m.find<pc::MouseDriver>();
+  if (!mouse) return;
+  auto pixel = mouse_.program_moved(mouse->x(), mouse->y());
+  // Only a pointer over the window is moved: one elsewhere on the desk stays.
+  if (!pixel || SDL_GetMouseFocus() != video_.window()) return;
+  const Point at = window_point_of(video_.picture_area(), pixel->x, pixel->y);
+  SDL_WarpMouseInWindow(video_.window(), at.x, at.y);
+}
+
+std::unique_ptr<pc::Host> make_sdl_host(pc::Machine& m, const SdlOptions& options) {
+  auto h = std::make_unique<SdlHost>(m, options);
+  if (!h->ok()) {
+    std::fprintf(stderr, "mp64: cannot open the window: %s\n", h->error().c_str());
+    return nullptr;
+  }
+  return h;
+}
+
+bool sdl_display_available() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// The Sound Blaster mixer's tables: volume scaling around 128, the pan pairs,
+// and the output table that carries the gain, the centring and the clipping.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "frame/program.h"
+
+namespace music {
+
+// Gain factor by voice count 0-32.
+extern const std::array<uint8_t, 33> AmpByVoices;
+
+// Entry (v, b) = ((b x v) >> 6) + 128 - 2v.
+void build_volume_table(CardState& c);
+// Entry (p, b) = (L(15 - p, b), L(p, b)), L(k, b) = ((b x c) >> 6) + 128 - 2c with
+// c = 0 for k = 0, else 4k + 4.
+void build_pan_table(CardState& c);
+
+// The gain A from the master volume, the shadow voices, the stereo factor,
+// the global volume and the voice count.
+uint16_t output_gain(const Program& p);
+
+// The window [lo, hi) of mixed sums mapped onto 0-255, centred on voice_count x 128.
+struct OutputWindow {
+  uint32_t width = 0;  // W
+  int32_t lo = 0;
+  int32_t hi = 0;
+};
+OutputWindow output_window(uint8_t voice_count, uint16_t gain);
+
+// OutputTable from the current player state.
+void build_output_table(Program& p);
+
+}  // namespace music
