@@ -6,13 +6,14 @@
 #   ./build.sh run [ARGS]     build, then start the reader on the demo issue
 #   ./build.sh issue DIR OUT  pack the issue folder DIR into OUT/MP#64.EXE
 #   ./build.sh asan           build and test with AddressSanitizer and UBSan
+#   ./build.sh package        build the Debian package into build/
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev sox xvfb
-          console-setup-linux)
+          console-setup-linux dpkg-dev)
 
 install_missing() {
   local missing=()
@@ -66,8 +67,10 @@ case "$cmd" in
     "$ROOT/tools/build-issue.sh" "$1" "$2"
     ;;
   package)
-    build_preset release
+    install_missing
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$(nproc)" --target mp64_installables
     cpack --config build/CPackConfig.cmake -B build
     ;;
-  *) echo "usage: ./build.sh build|test|run|issue DIR OUTDIR|asan" >&2; exit 2 ;;
+  *) echo "usage: ./build.sh build|test|run|issue DIR OUTDIR|asan|package|web" >&2; exit 2 ;;
 esac

@@ -23,8 +23,8 @@ set(mp64_reader_dir ${CMAKE_INSTALL_DATADIR}/mp64)
 set(mp64_demo_title ${CMAKE_BINARY_DIR}/issues/demo_sources/title1.pcx)
 
 # A package is made from a tree that was built first (./build.sh package
-# builds, then packs): installing does not rebuild, so packing the built tree
-# while others keep editing the sources packs what was built.
+# builds mp64_installables, then packs): installing does not rebuild the rest
+# of the tree (the tests and benchmarks), which the package does not hold.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # --- The reader and the tools ----------------------------------------------
@@ -105,6 +105,15 @@ if(TARGET mp64_kit AND TARGET mp64_demo_sources)
   add_custom_target(mp64_icons ALL DEPENDS ${mp64_icons})
   add_dependencies(mp64_icons mp64_demo_sources)
 endif()
+
+# Everything the install rules take, and nothing else (no tests, no
+# benchmarks): ./build.sh package builds this before packing.
+add_custom_target(mp64_installables)
+foreach(t mp64_demo mp64pack mp64dcl mp64play mp64kit mp64_man mp64_icons)
+  if(TARGET ${t})
+    add_dependencies(mp64_installables ${t})
+  endif()
+endforeach()
 
 # --- The Debian package -------------------------------------------------------------
 set(CPACK_GENERATOR DEB)

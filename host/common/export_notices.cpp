@@ -55,7 +55,7 @@ ExportNotices::ExportNotices(std::string dir, Announce announce)
     : dir_(std::move(dir)), announce_(std::move(announce)) {
   watch_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch_fd_ < 0) return;
-  if (inotify_add_watch(watch_fd_, dir_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0 ||
+  if (inotify_add_watch(watch_fd_, dir_.c_str(), IN_CLOSE_WRITE) < 0 ||
       pipe2(wake_, O_CLOEXEC) != 0) {
     ::close(watch_fd_);
     watch_fd_ = -1;
@@ -81,8 +81,8 @@ void ExportNotices::stop() {
 }
 
 bool ExportNotices::drain() {
-  // Aligned as inotify_event for the casts below.
-  alignas(inotify_event) char buffer[4096];
+  // Whole events only: the kernel never splits one across reads.
+  char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(watch_fd_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -96,7 +96,8 @@ bool ExportNotices::drain() {
       if (event.len > 0 && !(event.mask & IN_ISDIR)) {
         const char* name = buffer + at + sizeof event;
         const std::string_view file(name, strnlen(name, event.len));
-        if (is_export_name(file)) announce_(dir_ + "/" + std::string(file));
+        if (is_export_name(file) && announced_.insert(std::string(file)).second)
+          announce_(dir_ + "/" + std::string(file));
       }
       at = next;
     }

@@ -5,6 +5,7 @@
 // program itself still shows nothing.
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,8 +19,10 @@ bool is_export_name(std::string_view name);
 std::string export_notice(const std::string& path);
 
 // Watches `dir` from a thread of its own and calls `announce` with the path
-// of each export whose file the program has closed after writing. Where the
-// host has no file watch, nothing is announced.
+// of each export whose file the program has closed after writing, once per
+// file: a click held in the export chooser rewrites the same file on every
+// pass of its loop, and one line says where it is. Where the host has no
+// file watch, nothing is announced.
 class ExportNotices {
  public:
   using Announce = std::function<void(const std::string& path)>;
@@ -43,6 +46,7 @@ class ExportNotices {
   Announce announce_;
   int watch_fd_ = -1;
   int wake_[2] = {-1, -1};
+  std::set<std::string> announced_;  // used by the watch thread only
   std::thread thread_;
 };
 

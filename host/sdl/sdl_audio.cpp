@@ -38,7 +38,12 @@ bool SdlAudio::open(const AudioTiming& timing, bool start) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  if (have_.channels != 2 || have_.format != AUDIO_S16SYS) {  // SDL converts when asked no changes
+    close();
+    return false;
+  }
   timing_ = timing;
+  converter_ = AudioConverter(have_.freq);
   const size_t per_ms = size_t(have_.freq) * size_t(have_.channels) / 1000;
   cushion_ = per_ms * size_t(std::max(timing.cushion_ms, 1));
   ceiling_ = std::max(cushion_ + per_ms, per_ms * size_t(std::max(timing.ceiling_ms, 1)));
@@ -54,68 +59,20 @@ void SdlAudio::close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // waits for a running callback
   device_ = 0;
-  if (stream_) SDL_FreeAudioStream(stream_);
-  stream_ = nullptr;
   ring_.reset();
-  carry_.clear();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool SdlAudio::make_stream(const pc::AudioFormat& f) {
-  stream_ = SDL_NewAudioStream(f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels), f.rate,
-                               AUDIO_S16SYS, have_.channels, have_.freq);
-  format_ = f;
-  carry_.clear();
-  return stream_ != nullptr;
-}
-
-// Moves what the stream has converted into the ring, up to the ceiling.
-void SdlAudio::drain_stream() {
-  int avail = SDL_AudioStreamAvailable(stream_);
-  if (avail <= 0) return;
-  scratch_.resize(size_t(avail) / 2);
-  int got = SDL_AudioStreamGet(stream_, scratch_.data(), avail);
-  if (got <= 0) return;
-  size_t n = size_t(got) / 2;
-  size_t queued = ring_->size();
-  size_t room = queued < ceiling_ ? ceiling_ - queued : 0;
-  room -= room % size_t(have_.channels);  // whole frames only
-  size_t written = ring_->write(scratch_.data(), std::min(n, room));
-  if (written < n) dropped_ += n - written;
 }
 
 void SdlAudio::push(const pc::AudioFormat& f, const uint8_t* data, size_t bytes) {
   if (!device_ || !data || bytes == 0 || !usable(f)) return;
-  if (!stream_ || !(f == format_)) {
-    if (stream_) {
-      // The old format's last samples still play.
-      SDL_AudioStreamFlush(stream_);
-      drain_stream();
-      SDL_FreeAudioStream(stream_);
-      stream_ = nullptr;
-    }
-    if (!make_stream(f)) return;
-  }
-  const size_t frame = size_t(f.channels) * size_t(f.bits / 8);
-  if (!carry_.empty()) {
-    size_t take = std::min(bytes, frame - carry_.size());
-    carry_.insert(carry_.end(), data, data + take);
-    data += take;
-    bytes -= take;
-    if (carry_.size() < frame) return;
-    SDL_AudioStreamPut(stream_, carry_.data(), int(carry_.size()));
-    carry_.clear();
-  }
-  size_t whole = bytes - bytes % frame;
-  // SDL takes an int length: big pushes go in pieces.
-  for (size_t at = 0; at < whole;) {
-    size_t n = std::min<size_t>(whole - at, size_t(1) << 20);
-    n -= n % frame;
-    SDL_AudioStreamPut(stream_, data + at, int(n));
-    at += n;
-  }
-  carry_.assign(data + whole, data + bytes);
-  drain_stream();
+  scratch_.clear();
+  converter_.convert(f, data, bytes, scratch_);
+  // Up to the ceiling, in whole frames; the rest is dropped so the delay stays bounded.
+  const size_t queued = ring_->size();
+  size_t room = queued < ceiling_ ? ceiling_ - queued : 0;
+  room -= room % 2;
+  const size_t written = ring_->write(scratch_.data(), std::min(scratch_.size(), room));
+  if (written < scratch_.size()) dropped_ += scratch_.size() - written;
 }
 
 void SdlAudio::fill(uint8_t* out, int bytes) {

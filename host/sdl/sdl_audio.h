@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The PC's sound on the host's sound device. A card's samples, in the card's
-// own rate, channels and bits, are converted and resampled (SDL_AudioStream)
+// own rate, channels and bits, are converted and resampled (AudioConverter)
 // to the device's format into a ring that the device's callback reads. The
 // callback starts playing once a little is queued (the cushion for the gaps
 // between the machine's safe points) and plays silence while nothing comes.
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/sdl/audio_convert.h"
 #include "host/sdl/audio_ring.h"
 #include "pc/host.h"
 
@@ -58,8 +59,6 @@ class SdlAudio {
 
  private:
   static void callback(void* self, Uint8* out, int bytes);
-  bool make_stream(const pc::AudioFormat& format);
-  void drain_stream();
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec have_{};
@@ -68,9 +67,7 @@ class SdlAudio {
   std::unique_ptr<AudioRing> ring_;
 
   // Machine side only.
-  SDL_AudioStream* stream_ = nullptr;
-  pc::AudioFormat format_{};
-  std::vector<uint8_t> carry_;  // part of a frame left over from the last push
+  AudioConverter converter_;
   std::vector<int16_t> scratch_;
 
   // Device side only.

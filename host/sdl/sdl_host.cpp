@@ -17,9 +17,11 @@ namespace {
 
 // Input is looked at this often while the program runs (a key waits at most this long).
 constexpr pc::Nanos kPumpInterval = 4 * pc::kMilli;
-// Longest sleep of a wait: short enough that a retrace pulse is never missed.
+// Longest sleep of a wait: input is looked at again after it.
 constexpr pc::Nanos kIdleSleep = 2 * pc::kMilli;
-constexpr pc::Nanos kSpinSleep = 1 * pc::kMilli;
+constexpr pc::Nanos kSpinSleep = 2 * pc::kMilli;
+// A picture whose sources look unchanged is still rendered this often.
+constexpr pc::Nanos kRenderAnyway = 1 * pc::kSecond;
 
 pc::Nanos refresh_interval(SDL_Window* window) {
   SDL_DisplayMode mode{};
@@ -61,6 +63,7 @@ SdlHost::~SdlHost() {
 void SdlHost::attach(pc::Machine& m) {
   clock_.start(wall_now(), m.now());
   last_pump_ = 0;
+  vga_ = m.find<pc::video::Vga>();
   if (auto* mouse = m.find<pc::MouseDriver>()) mouse_.program_moved(mouse->x(), mouse->y());
 }
 
@@ -78,7 +81,7 @@ void SdlHost::sync_clock(pc::Machine& m) {
     pump(m);
   }
   if (!spin_.spinning(wall)) return;
-  const pc::Nanos next = m.sched.next_time();
+  const pc::Nanos next = next_change(m);
   if (next <= m.now()) return;  // something is due: no sleeping
   const pc::Nanos wake = std::min(clock_.wall_time(next), wall + kSpinSleep);
   if (wake <= wall) return;
@@ -88,20 +91,35 @@ void SdlHost::sync_clock(pc::Machine& m) {
   if (target > m.now()) m.advance_to(target);
 }
 
-void SdlHost::idle(pc::Machine&, pc::Nanos until) {
+// The machine's own bound (`until`) is a step of its headless clock; in a
+// window nothing can happen before the next event or retrace edge, or input.
+void SdlHost::idle(pc::Machine& m, pc::Nanos until) {
   const pc::Nanos wall = wall_now();
-  const pc::Nanos wake = std::min(clock_.wall_time(until), wall + kIdleSleep);
+  const pc::Nanos next = std::max(until, next_change(m));
+  const pc::Nanos wake = std::min(clock_.wall_time(next), wall + kIdleSleep);
   if (wake <= wall) return;
   sleep_for(wake - wall);
   ++sleeps_;
 }
 
+// The next moment the machine can look different to a polling program: a
+// device event, or an edge of the retrace status (not an event of its own).
+pc::Nanos SdlHost::next_change(pc::Machine& m) const {
+  pc::Nanos next = m.sched.next_time();
+  if (vga_) next = std::min(next, vga_->retrace_clock().next_edge(m.now()));
+  return next;
+}
+
 void SdlHost::retrace(pc::Machine& m) {
   const pc::Nanos wall = wall_now();
   if (last_present_ != 0 && wall - last_present_ < frame_interval_) return;
-  auto* vga = m.find<pc::video::Vga>();
+  auto* vga = vga_ ? vga_ : m.find<pc::video::Vga>();
   if (!vga) return;
   last_present_ = wall;
+  // Rendered when its sources changed, the window asked, or now and then anyway.
+  if (!source_.changed(*vga) && !video_.needs_redraw() && wall - last_render_ < kRenderAnyway)
+    return;
+  last_render_ = wall;
   video_.show(pc::video::render_picture(*vga));
 }
 

@@ -10,11 +10,16 @@
 
 #include "host/sdl/key_input.h"
 #include "host/sdl/mouse_follow.h"
+#include "host/sdl/picture_source.h"
 #include "host/sdl/real_clock.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_video.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+
+namespace pc::video {
+class Vga;
+}
 
 namespace host {
 
@@ -56,6 +61,7 @@ class SdlHost : public pc::Host {
   void handle(pc::Machine& m, const SDL_Event& e);
   void follow_program_mouse(pc::Machine& m);
   void pointer_moved(pc::Machine& m, int x, int y);
+  pc::Nanos next_change(pc::Machine& m) const;
 
   SdlOptions options_;
   std::string config_path_;
@@ -66,7 +72,10 @@ class SdlHost : public pc::Host {
   RealClock clock_;
   SpinDetector spin_;
   pc::Nanos last_pump_ = 0;
+  pc::video::Vga* vga_ = nullptr;
+  PictureSource source_;
   pc::Nanos last_present_ = 0;
+  pc::Nanos last_render_ = 0;
   pc::Nanos frame_interval_ = 0;  // the display's refresh period
   uint64_t sleeps_ = 0;
   std::string error_;

@@ -40,6 +40,7 @@ class SdlVideo {
   // window asked for a redraw (exposed, resized).
   void show(const pc::video::Picture& picture);
   void redraw_later() { dirty_ = true; }
+  bool needs_redraw() const { return dirty_; }
   uint64_t frames_drawn() const { return frames_drawn_; }
 
   void toggle_fullscreen();

@@ -9,16 +9,15 @@ namespace packaging {
 
 namespace {
 
-// How much of source cell i (of a run of `side` cells) falls inside target
-// cell j when `side` cells map onto `size`: the overlap of [i, i+1) with
-// [j*side/size, (j+1)*side/size), in source cells.
+// The source cells one icon cell covers when `side` cells map onto `size`:
+// from `first` on, each with the share of the icon cell it fills.
 struct Span {
   int first = 0;
   std::vector<double> weights;
 };
 
 std::vector<Span> spans(int side, int size) {
-  std::vector<Span> out(size_t(size));
+  std::vector<Span> out(static_cast<size_t>(size));
   const double step = double(side) / size;
   for (int j = 0; j < size; ++j) {
     const double lo = j * step, hi = (j + 1) * step;

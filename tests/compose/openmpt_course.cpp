@@ -33,11 +33,15 @@ std::optional<Course> openmpt_course(const std::vector<uint8_t>& s3m) {
   int16_t buffer[2 * kChunk];
   uint64_t frames = 0;
   int order = -1, row = -1;
+  bool left_order_0 = false;
   for (;;) {
     const size_t got = openmpt_module_read_interleaved_stereo(m.get(), kRate, kChunk, buffer);
     if (got == 0) break;
     const int o = openmpt_module_get_current_order(m.get());
     const int r = openmpt_module_get_current_row(m.get());
+    // At the song's end libopenmpt already shows the restart position: not a row of the first pass.
+    if (o > 0) left_order_0 = true;
+    if (left_order_0 && o == 0) break;
     if (o != order || r != row) {
       c.rows.push_back({o, r, (double(frames) + kChunk / 2.0) / kRate});
       order = o;

@@ -17,7 +17,7 @@ struct CourseRow {
 };
 
 struct Course {
-  std::vector<CourseRow> rows;  // each row once as it is reached
+  std::vector<CourseRow> rows;  // each row once as it is reached, up to the return to order 0
   double duration = 0;          // libopenmpt's first-pass song length
 };
 

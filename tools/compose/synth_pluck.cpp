@@ -10,7 +10,7 @@
 namespace compose {
 
 SampleShape synth_pluck(InstrumentParams& p) {
-  const int cycle = p.integer("cycle", 64, 8, 512);
+  const int cycle = p.integer("cycle", 64, 8, 249);
   const double length_ms = p.number("length", 800, 20, 4000);
   const double damping = p.number("damping", 0.996, 0.8, 1);
   const double brightness = p.number("brightness", 0.6, 0.05, 1);

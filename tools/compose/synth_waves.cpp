@@ -65,7 +65,7 @@ std::vector<double> harmonic_amplitudes(const std::string& shape, int count, dou
 // of the sample further on, is in phase with the first.
 SampleShape synth_wave(InstrumentParams& p) {
   const std::string shape = p.choice("shape", "sine", kShapes);
-  const int cycle = p.integer("cycle", 32, 8, 256);
+  const int cycle = p.integer("cycle", 32, 8, 250);
   const int harmonics = p.integer("harmonics", std::max(1, cycle / 4), 1, cycle / 2 - 1);
   const double width = p.number("width", 0.25, 0.02, 0.5);
   const double attack_ms = p.number("attack", 0, 0, 2000);
@@ -104,7 +104,7 @@ SampleShape synth_wave(InstrumentParams& p) {
 // exactly. An attack takes whole loop lengths before the loop.
 SampleShape synth_pad(InstrumentParams& p) {
   const std::string shape = p.choice("shape", "saw", kShapes);
-  const int cycle = p.integer("cycle", 32, 8, 256);
+  const int cycle = p.integer("cycle", 32, 8, 250);
   const int harmonics = p.integer("harmonics", std::max(1, cycle / 6), 1, cycle / 2 - 1);
   const double width = p.number("width", 0.25, 0.02, 0.5);
   const int voices = p.integer("voices", 3, 1, 6);

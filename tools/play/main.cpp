@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // mp64play: plays a module with the reader's own player on the stand-in PC,
 // headless. The module is put in a DOS folder of its own under the name the
-// reader uses, and the player reads it through DOS as the reader does.
+// reader uses, and the player reads it through DOS as the reader does. With a
+// card (--card sb|sbpro|sb16|gus) the card's interrupts run the player for
+// --seconds of machine time and --wav records what its DAC got.
 //
 // --log-rows writes one line per row as the player reads it:
 //   ORDER PATTERN ROW FRAME
@@ -12,20 +14,33 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/issue_data.h"
 #include "frame/program.h"
+#include "host/common/options.h"
+#include "host/headless/headless_host.h"
 #include "music/player.h"
 #include "pc/dos/dos_services.h"
 #include "pc/power.h"
+#include "pc/sound/gus.h"
 #include "pc/standard_pc.h"
 #include "tools/play/play_options.h"
 
 namespace {
 
 constexpr const char* kDosName = "MP#64_1.S3M";
+
+std::optional<pc::CardKind> card_kind(const std::string& name) {
+  if (name == "none") return pc::CardKind::None;
+  if (name == "sb") return pc::CardKind::Sb;
+  if (name == "sbpro") return pc::CardKind::SbPro;
+  if (name == "sb16") return pc::CardKind::Sb16;
+  if (name == "gus") return pc::CardKind::Gus;
+  return std::nullopt;
+}
 
 void log_row(void* context, const music::RowEvent& e) {
   std::fprintf(static_cast<std::FILE*>(context), "%u %u %u %llu\n", unsigned(e.order_index),
@@ -46,15 +61,13 @@ struct TempFolder {
 };
 
 int run(const play::Options& o) {
-  if (o.card != "none") {
-    std::fprintf(stderr,
-                 "mp64play: --card %s: the Sound Blaster and UltraSound outputs are not part of "
-                 "the player yet; only --card none (the sequencer on its own clock) runs\n",
-                 o.card.c_str());
+  const std::optional<pc::CardKind> card = card_kind(o.card);
+  if (!card) {
+    std::fprintf(stderr, "mp64play: unknown card %s\n", o.card.c_str());
     return 2;
   }
-  if (!o.wav.empty()) {
-    std::fprintf(stderr, "mp64play: --wav: no sound card output exists yet to record\n");
+  if (*card == pc::CardKind::None && !o.wav.empty()) {
+    std::fprintf(stderr, "mp64play: --wav: with --card none no card plays anything to record\n");
     return 2;
   }
   TempFolder folder;
@@ -76,8 +89,14 @@ int run(const play::Options& o) {
 
   pc::MachineConfig config;
   config.dos_dir = folder.path.string();
-  config.card = pc::CardKind::None;
+  config.card = *card;
+  // The card's variables as an installation sets them, as the reader gets them.
+  config.env = host::dos_environment(config, {});
   auto machine = pc::make_standard_pc(config);
+  host::HeadlessSetup setup;
+  setup.wav = o.wav;
+  host::HeadlessHost headless(setup);
+  machine->set_host(&headless);
   if (auto* dos = machine->find<pc::DosServices>()) {
     // The player's DOS messages go to the standard error (the standard output may be the log).
     dos->set_console([](const uint8_t* b, size_t n) { std::fwrite(b, 1, n, stderr); });
@@ -92,12 +111,18 @@ int run(const play::Options& o) {
   if (!p.music.player.module.present) {
     std::fprintf(stderr, "mp64play: the player could not load %s\n", o.module.c_str());
     status = 1;
-  } else {
+  } else if (p.music.player.card == music::kCardNone) {
     // No card: nothing interrupts, so the player is served here, one tick a call.
     const uint64_t frames = uint64_t(o.seconds * music::kMixRate);
     while (p.music.player.frame_clock < frames) music::player_service(p);
+  } else {
+    // A card: its interrupts run the player while the machine's clock runs.
+    const pc::Nanos end = machine->now() + pc::Nanos(o.seconds * double(pc::kSecond));
+    while (machine->now() < end) machine->idle();
+    if (auto* gus = machine->find<pc::Gus>()) gus->flush();
   }
   music::stop_music(p);
+  headless.finish();
   if (log && log != stdout) std::fclose(log);
   return status;
 }
