@@ -2,6 +2,7 @@
 #include "music/sb_mixer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "music/sb_output.h"
 
@@ -32,8 +33,36 @@ uint32_t wrap(uint32_t position, uint32_t end, uint32_t loop_length) {
   return position;
 }
 
+// Frames that can be mixed from `acc` before a step reaches `limit` (both
+// 16.16): the frame whose step reaches it is not among them.
+uint32_t frames_before(uint64_t acc, uint64_t limit, uint64_t step, uint32_t most) {
+  if (acc >= limit) return 0;
+  if (step == 0) return most;
+  const uint64_t n = (limit - 1 - acc) / step;
+  return n < most ? uint32_t(n) : most;
+}
+
+// Adds (or, for the first voice, writes) n frames without a boundary check.
+template <bool kStereo, bool kFirst>
+uint64_t run(const uint8_t* bytes, const uint8_t* row, const std::array<std::array<uint16_t, 2>, 256>& pans,
+             uint64_t acc, uint64_t step, uint16_t* out, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t value = row[bytes[(acc >> 16) & 0xFFFF]];
+    acc += step;
+    if (kStereo) {
+      const auto& pair = pans[value];
+      out[2 * i] = uint16_t((kFirst ? 0 : out[2 * i]) + pair[0]);
+      out[2 * i + 1] = uint16_t((kFirst ? 0 : out[2 * i + 1]) + pair[1]);
+    } else {
+      out[i] = uint16_t((kFirst ? 0 : out[i]) + value);
+    }
+  }
+  return acc;
+}
+
 template <bool kStereo, bool kFirst>
 void mix_voice(Program& p, VoiceState& v, uint16_t* out, uint32_t frames) {
+  constexpr uint32_t kWords = kStereo ? 2 : 1;
   CardState& c = p.music.card;
   const uint8_t* bytes = nullptr;
   const bool looped = (v.sample_flags & 1) && v.loop_length > 0 && v.loop_length <= v.end;
@@ -51,20 +80,23 @@ void mix_voice(Program& p, VoiceState& v, uint16_t* out, uint32_t frames) {
   if (bytes) {
     const uint8_t* row = c.volume_table[std::min(v.volume >> 8, 64)].data();
     const auto& pans = c.pan_table[v.pan & 15];
-    uint32_t position = v.position;
-    uint32_t fraction = v.position_fraction;
-    const uint32_t step_fraction = v.step_fraction;
-    const uint32_t step_int = v.step_int;
-    const uint32_t end = v.end;
-    for (; i < frames; ++i) {
-      const uint8_t value = row[bytes[position & 0xFFFF]];
-      fraction += step_fraction;
-      position += step_int + (fraction >> 16);
-      fraction &= 0xFFFF;
-      if (position >= end) {
-        if (!looped) break;  // this frame's value is dropped: silence from here on
-        position = wrap(position, end, v.loop_length);
-      }
+    // Position and fraction as one 16.16 number; the step likewise.
+    uint64_t acc = uint64_t(v.position) << 16 | v.position_fraction;
+    const uint64_t step = uint64_t(v.step_int) << 16 | v.step_fraction;
+    const uint64_t limit = uint64_t(v.end) << 16;
+    while (i < frames) {
+      // The frames whose step stays below the end need no check.
+      const uint32_t n = frames_before(acc, limit, step, frames - i);
+      acc = run<kStereo, kFirst>(bytes, row, pans, acc, step, out + i * kWords, n);
+      i += n;
+      if (i == frames) break;
+      // This frame's step reaches the end: a loop keeps its value and wraps,
+      // an unlooped sample drops it and falls silent.
+      const uint8_t value = row[bytes[(acc >> 16) & 0xFFFF]];
+      acc += step;
+      if (!looped) break;
+      const uint64_t wrapped = wrap(uint32_t(acc >> 16), v.end, v.loop_length);
+      acc = wrapped << 16 | (acc & 0xFFFF);
       if (kStereo) {
         const auto& pair = pans[value];
         out[2 * i] = uint16_t((kFirst ? 0 : out[2 * i]) + pair[0]);
@@ -72,12 +104,12 @@ void mix_voice(Program& p, VoiceState& v, uint16_t* out, uint32_t frames) {
       } else {
         out[i] = uint16_t((kFirst ? 0 : out[i]) + value);
       }
+      ++i;
     }
-    v.position = position;
-    v.position_fraction = uint16_t(fraction);
+    v.position = uint32_t(acc >> 16);
+    v.position_fraction = uint16_t(acc);
   }
-  const uint32_t words = kStereo ? 2 : 1;
-  for (uint32_t w = i * words; w < frames * words; ++w) out[w] = uint16_t((kFirst ? 0 : out[w]) + 128);
+  for (uint32_t w = i * kWords; w < frames * kWords; ++w) out[w] = uint16_t((kFirst ? 0 : out[w]) + 128);
 }
 
 template <bool kStereo>

@@ -29,7 +29,8 @@ void BM_PollingLoopInWindow(benchmark::State& state) {
   // The disk driver plays in real time into a file nobody reads.
   ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   static testing_support::TestDisplay display;
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_AUDIODRIVER",
+           std::getenv("HOST_SDL_BENCH_AUDIO") ? std::getenv("HOST_SDL_BENCH_AUDIO") : "disk", 1);
   if (!display.available()) {
     state.SkipWithError(display.reason().c_str());
     return;
@@ -62,6 +63,7 @@ void BM_PollingLoopInWindow(benchmark::State& state) {
     if (sound) m->sched.schedule(m->now(), card);
     const pc::Nanos start_wall = host::wall_now();
     double start_cpu = 0;
+    uint64_t start_underruns = 0;
     bool measuring = false;
     const pc::Nanos kSettle = 500 * pc::kMilli, kRun = 4 * pc::kSecond;
     p.each_pass = [&](testing_support::PollingProgram& self) {
@@ -69,6 +71,7 @@ void BM_PollingLoopInWindow(benchmark::State& state) {
       if (!measuring && t >= kSettle) {
         measuring = true;
         start_cpu = cpu_seconds();
+        start_underruns = sdl.sound().stats().underruns;
       }
       if (t >= kSettle + kRun) self.m.power_off(0);
     };
@@ -86,10 +89,12 @@ void BM_PollingLoopInWindow(benchmark::State& state) {
       const double per_ms = sdl.sound().rate() * 2 / 1000.0;
       const double device_ms = 1000.0 * sdl.sound().device_frames() / sdl.sound().rate();
       if (s.callbacks > 0) {
-        state.counters["latency_mean_ms"] = double(s.queued_sum) / double(s.callbacks) / per_ms + device_ms;
+        state.counters["latency_mean_ms"] =
+            double(s.queued_sum) / double(s.callbacks) / per_ms + device_ms;
         state.counters["latency_max_ms"] = double(s.queued_max) / per_ms + device_ms;
       }
-      state.counters["underruns"] = double(s.underruns);
+      // Counted after the start: opening the window stalls the machine once.
+      state.counters["underruns"] = double(s.underruns - start_underruns);
       state.counters["dropped_samples"] = double(s.dropped);
       state.counters["callbacks"] = double(s.callbacks);
     }

@@ -19,3 +19,9 @@ function(mp64_fuzz_target name)
   target_link_libraries(${name} PRIVATE mp64_options ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# The codec has fuzz targets of its own (fuzz/dcl); here its comparisons are not
+# traced, which would make imploding a whole issue a matter of seconds.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/dcl/explode.cpp ${CMAKE_SOURCE_DIR}/dcl/implode.cpp
+                            ${CMAKE_SOURCE_DIR}/dcl/match_finder.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/dcl
+                            PROPERTIES COMPILE_OPTIONS "-fno-sanitize-coverage=trace-cmp")

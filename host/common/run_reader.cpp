@@ -12,6 +12,7 @@
 #include "host/common/export_notices.h"
 #include "host/common/options.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl/sdl_host.h"
 #include "pc/power.h"
 #include "pc/standard_pc.h"
 
@@ -70,7 +71,9 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
     if (per_user) opts->machine.dos_dir = folder->dir;
   }
 
-  // No window exists in this build: every run is headless.
+  // A window when a display is there and the run is neither --headless nor
+  // scripted; otherwise the headless host.
+  const bool windowed = !opts->headless && opts->script.empty() && sdl_display_available();
   HeadlessSetup setup;
   if (!opts->script.empty()) {
     std::ifstream in(opts->script, std::ios::binary);
@@ -100,11 +103,16 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
     return kExitUsage;
   }
   HeadlessHost headless(std::move(setup));
+  std::unique_ptr<pc::Host> window;
+  if (windowed) {
+    window = make_sdl_host(*m, {});
+    if (!window) std::fprintf(stderr, "mp64: no window could open; running headless\n");
+  }
   std::optional<ExportNotices> notices;
   if (per_user) notices.emplace(opts->machine.dos_dir);
   int code = 0;
   try {
-    m->set_host(&headless);
+    m->set_host(window ? window.get() : static_cast<pc::Host*>(&headless));
     program(*m);
   } catch (const pc::ProcessEnd& end) {
     code = end.code;
@@ -115,6 +123,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
     code = 1;
   }
   m->set_host(nullptr);
+  window.reset();
   if (notices) notices->stop();
   headless.finish();
   std::fflush(stdout);

@@ -29,8 +29,10 @@ Prescale prescale_for(int width, int height, const Rect& target) {
 Point frame_pixel_at(const Rect& picture, int window_x, int window_y) {
   if (picture.w <= 0 || picture.h <= 0) return {};
   // The centre of the window pixel decides which frame pixel it shows.
-  long long fx = ((static_cast<long long>(window_x) - picture.x) * 2 + 1) * kFrameWidth / (2LL * picture.w);
-  long long fy = ((static_cast<long long>(window_y) - picture.y) * 2 + 1) * kFrameHeight / (2LL * picture.h);
+  long long fx =
+      ((static_cast<long long>(window_x) - picture.x) * 2 + 1) * kFrameWidth / (2LL * picture.w);
+  long long fy =
+      ((static_cast<long long>(window_y) - picture.y) * 2 + 1) * kFrameHeight / (2LL * picture.h);
   // Points left of or above the picture divide towards zero; clamp them too.
   if (window_x < picture.x) fx = 0;
   if (window_y < picture.y) fy = 0;

@@ -17,7 +17,11 @@ std::vector<uint32_t> decode_utf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const uint8_t b = uint8_t(text[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = b < 0x80             ? 0
+                : (b & 0xE0) == 0xC0 ? 1
+                : (b & 0xF0) == 0xE0 ? 2
+                : (b & 0xF8) == 0xF0 ? 3
+                                     : -1;
     if (extra < 0 || i + size_t(extra) >= text.size()) {
       ++i;  // a stray continuation byte, a bad lead byte, or a cut-off sequence
       continue;

@@ -39,8 +39,8 @@ bool PictureSource::changed(const pc::video::Vga& vga) {
 
   const auto& vram = vga.vram();
   const size_t n = shown_bytes(mode, vram.size());
-  const bool same = seen_ && regs == regs_ && vram_.size() == n &&
-                    std::memcmp(vram_.data(), vram.data(), n) == 0;
+  const bool same =
+      seen_ && regs == regs_ && vram_.size() == n && std::memcmp(vram_.data(), vram.data(), n) == 0;
   if (same) return false;
   seen_ = true;
   regs_ = std::move(regs);

@@ -20,7 +20,9 @@ bool usable(const pc::AudioFormat& f) {
 
 }  // namespace
 
-SdlAudio::~SdlAudio() { close(); }
+SdlAudio::~SdlAudio() {
+  close();
+}
 
 bool SdlAudio::open(const AudioTiming& timing, bool start) {
   close();

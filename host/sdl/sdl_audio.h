@@ -8,8 +8,8 @@
 #include <SDL2/SDL_audio.h>
 
 #include <atomic>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/sdl/audio_convert.h"
@@ -19,16 +19,16 @@
 namespace host {
 
 struct AudioTiming {
-  int cushion_ms = 25;   // queued before playing starts (and again after a dry spell)
-  int ceiling_ms = 45;   // queued at most: more is dropped, so latency stays bounded
+  int cushion_ms = 25;  // queued before playing starts (and again after a dry spell)
+  int ceiling_ms = 45;  // queued at most: more is dropped, so latency stays bounded
   int device_frames = 512;
 };
 
 struct AudioStats {
-  uint64_t underruns = 0;      // the ring ran dry while playing
-  uint64_t dropped = 0;        // samples over the ceiling
+  uint64_t underruns = 0;  // the ring ran dry while playing
+  uint64_t dropped = 0;    // samples over the ceiling
   uint64_t callbacks = 0;
-  uint64_t queued_sum = 0;     // samples queued at the start of each callback, summed
+  uint64_t queued_sum = 0;  // samples queued at the start of each callback, summed
   uint64_t queued_max = 0;
 };
 

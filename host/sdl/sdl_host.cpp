@@ -19,7 +19,7 @@ namespace {
 constexpr pc::Nanos kPumpInterval = 4 * pc::kMilli;
 // Longest sleep of a wait: input is looked at again after it.
 constexpr pc::Nanos kIdleSleep = 2 * pc::kMilli;
-constexpr pc::Nanos kSpinSleep = 2 * pc::kMilli;
+constexpr pc::Nanos kSpinSleep = 4 * pc::kMilli;
 // A picture whose sources look unchanged is still rendered this often.
 constexpr pc::Nanos kRenderAnyway = 1 * pc::kSecond;
 

@@ -17,7 +17,9 @@ bool same_picture(const pc::video::Picture& a, const pc::video::Picture& b) {
 
 }  // namespace
 
-SdlVideo::~SdlVideo() { close(); }
+SdlVideo::~SdlVideo() {
+  close();
+}
 
 bool SdlVideo::open(const std::string& title, const WindowConfig& config) {
   close();
@@ -127,7 +129,8 @@ void SdlVideo::draw() {
   const int sw = frame_w_ * p.x, sh = frame_h_ * p.y;
   if (!scaled_ || sw != scaled_w_ || sh != scaled_h_) {
     if (scaled_) SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    scaled_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
     if (!scaled_) {
       scaled_w_ = scaled_h_ = 0;
       return;
@@ -205,7 +208,8 @@ Capture SdlVideo::capture_picture() {
   out.rgb.resize(size_t(frame_w_) * size_t(frame_h_) * 3);
   for (int y = 0; y < frame_h_; ++y)
     for (int x = 0; x < frame_w_; ++x) {
-      const size_t from = (size_t(y * py + py / 2) * size_t(scaled_w_) + size_t(x * px + px / 2)) * 3;
+      const size_t from =
+          (size_t(y * py + py / 2) * size_t(scaled_w_) + size_t(x * px + px / 2)) * 3;
       const size_t to = (size_t(y) * size_t(frame_w_) + size_t(x)) * 3;
       std::copy_n(big.rgb.begin() + std::ptrdiff_t(from), 3, out.rgb.begin() + std::ptrdiff_t(to));
     }

@@ -50,8 +50,8 @@ struct PlayerRow {
 std::vector<PlayerRow> player_first_pass(const fs::path& module, double seconds, double& length) {
   const fs::path log = module.string() + ".rows";
   const std::string command = std::string(MP64PLAY) + " " + module.string() +
-                              " --card none --seconds " + std::to_string(seconds) +
-                              " --log-rows " + log.string() + " 2>/dev/null";
+                              " --card none --seconds " + std::to_string(seconds) + " --log-rows " +
+                              log.string() + " 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::istringstream in(read_text(log));
   std::vector<PlayerRow> rows;

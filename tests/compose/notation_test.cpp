@@ -65,9 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"Jf0", 255, 0, 255, 10, 0xF0}));
 
 TEST(compose_rules, HeaderValuesAndChannels) {
-  const s3m::Module m = build(
-      "title \"Two words\"\nspeed 3\ntempo 147\nglobal 50\nmaster 40\n" + kHead +
-      "channel 1 right\nchannel 2 left\n");
+  const s3m::Module m = build("title \"Two words\"\nspeed 3\ntempo 147\nglobal 50\nmaster 40\n" +
+                              kHead + "channel 1 right\nchannel 2 left\n");
   EXPECT_EQ(m.title, "Two words");
   EXPECT_EQ(m.speed, 3);
   EXPECT_EQ(m.tempo, 147);
@@ -168,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"pattern p\nend\n", 7, 9, "pattern 'p' again"},
         ErrorCase{"pattern q like z\nend\n", 7, 16, "no pattern 'z'"},
         ErrorCase{"pattern q like p transpose 50\nend\n", 7, 28, "transposition"},
-        ErrorCase{"pattern h\n 0 | B-8\nend\npattern q like h transpose +13\nend\n", 10, 28, "beyond octaves"},
+        ErrorCase{"pattern h\n 0 | B-8\nend\npattern q like h transpose +13\nend\n", 10, 28,
+                  "beyond octaves"},
         ErrorCase{"pattern q\n 0 | C-4\n 0 | D-4\nend\n", 9, 2, "rows go upwards"},
         ErrorCase{"pattern q\n64 | C-4\nend\n", 8, 1, "the row is a number from 0 to 63"},
         ErrorCase{"pattern q\n 1 C-4\nend\n", 8, 4, "ROW | cell"},
@@ -206,15 +206,15 @@ TEST(compose_rules, FirstPassLengthFollowsTheFlowEffects) {
   const s3m::Module m = build(
       "speed 6\ntempo 125\nchannels 1\n"
       "pattern a\n"
-      " 0 | A03\n"       // speed 3 from row 0
-      " 4 | SB0\n"       // rows 4-5 twice
+      " 0 | A03\n"  // speed 3 from row 0
+      " 4 | SB0\n"  // rows 4-5 twice
       " 5 | SB1\n"
-      " 6 | SE1\n"       // row 6 lasts two rows
-      " 7 | T93\n"       // tempo 147: 375 frames a tick
-      " 9 | C02\n"       // to row 2 of the next order
+      " 6 | SE1\n"  // row 6 lasts two rows
+      " 7 | T93\n"  // tempo 147: 375 frames a tick
+      " 9 | C02\n"  // to row 2 of the next order
       "end\n"
       "pattern b\n"
-      " 3 | B00\n"       // back to the start: the end of the first pass
+      " 3 | B00\n"  // back to the start: the end of the first pass
       "end\n"
       "order a b\n");
   const SongLength l = first_pass_length(m);

@@ -17,8 +17,7 @@ using ModulePtr = std::unique_ptr<openmpt_module, ModuleCloser>;
 
 ModulePtr load(const std::vector<uint8_t>& s3m) {
   return ModulePtr(openmpt_module_create_from_memory2(s3m.data(), s3m.size(), nullptr, nullptr,
-                                                      nullptr, nullptr, nullptr, nullptr,
-                                                      nullptr));
+                                                      nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   const int rate = argc > 3 ? std::atoi(argv[3]) : 44100;
   std::vector<int16_t> stereo;
   if (bytes.empty() || rate < 8000 || !compose::testing::openmpt_render(bytes, rate, stereo)) {

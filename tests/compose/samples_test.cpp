@@ -44,14 +44,15 @@ void expect_clean(const s3m::Sample& s, const std::string& what) {
   ASSERT_EQ(s.loop_end, d.size()) << "bytes after the loop are never played";
   EXPECT_LE(std::abs(int(d[s.loop_begin]) - 128), 1) << "loop begins away from a zero crossing";
   int steepest = 0;
-  for (size_t i = s.loop_begin + 1; i < s.loop_end; ++i) steepest = std::max(steepest, step(d, i, i - 1));
+  for (size_t i = s.loop_begin + 1; i < s.loop_end; ++i)
+    steepest = std::max(steepest, step(d, i, i - 1));
   EXPECT_LE(step(d, s.loop_end - 1, s.loop_begin), steepest) << "the loop's seam clicks";
 }
 
 s3m::Module one_instrument(const std::string& line) {
-  return build_module(parse_song("channels 1\ninstrument 1 \"I\" " + line + "\npattern p\nend\norder p\n",
-                                 "t.mus"),
-                      ".");
+  return build_module(
+      parse_song("channels 1\ninstrument 1 \"I\" " + line + "\npattern p\nend\norder p\n", "t.mus"),
+      ".");
 }
 
 class SynthKinds : public ::testing::TestWithParam<const char*> {};
@@ -63,11 +64,12 @@ TEST_P(SynthKinds, PlayCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     compose, SynthKinds,
     ::testing::Values("wave", "wave shape=saw cycle=48 attack=30 decay=100 sustain=0.5",
-                      "wave shape=square cycle=16 loop=3", "wave shape=pulse width=0.1 decay=50 sustain=0",
-                      "wave shape=triangle cycle=250 harmonics=100", "pad", "pad chord=0,4,7,11 attack=700",
-                      "pad shape=sine voices=1 loop=20", "pluck", "pluck cycle=8 length=20 damping=0.8",
-                      "drum", "drum type=snare", "drum type=hat length=10", "drum type=clap",
-                      "drum type=tom rate=4000"));
+                      "wave shape=square cycle=16 loop=3",
+                      "wave shape=pulse width=0.1 decay=50 sustain=0",
+                      "wave shape=triangle cycle=250 harmonics=100", "pad",
+                      "pad chord=0,4,7,11 attack=700", "pad shape=sine voices=1 loop=20", "pluck",
+                      "pluck cycle=8 length=20 damping=0.8", "drum", "drum type=snare",
+                      "drum type=hat length=10", "drum type=clap", "drum type=tom rate=4000"));
 
 TEST(compose_samples, PitchAndStereoPhaseRules) {
   // C-4 sounds at middle C: C2SPD is the bytes of one period times 261.63 Hz.
@@ -94,12 +96,15 @@ TEST_P(IssueInstruments, PlayCleanly) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const s3m::Module m = build_module(parse_song(text, source.string()), source.parent_path());
   ASSERT_FALSE(m.instruments.empty());
-  for (const s3m::Sample& s : m.instruments) expect_clean(s, std::string(GetParam()) + " " + s.name);
+  for (const s3m::Sample& s : m.instruments)
+    expect_clean(s, std::string(GetParam()) + " " + s.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(compose, IssueInstruments, ::testing::Values("module1.mus", "module2.mus"));
+INSTANTIATE_TEST_SUITE_P(compose, IssueInstruments,
+                         ::testing::Values("module1.mus", "module2.mus"));
 
-std::vector<uint8_t> wav_bytes(int bits, int channels, const std::vector<int>& values, int rate = 11025) {
+std::vector<uint8_t> wav_bytes(int bits, int channels, const std::vector<int>& values,
+                               int rate = 11025) {
   std::vector<uint8_t> b;
   auto put = [&](uint32_t v, int n) {
     for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));

@@ -4,6 +4,8 @@
 // the reader.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +24,7 @@ std::string fixture_file(const std::string& name) {
 struct TailCase {
   const char* command;  // as typed at the DOS prompt
   bool is_switch;
+  friend void PrintTo(const TailCase& c, std::ostream* os) { *os << c.command; }
 };
 
 class frame_command_line : public ::testing::TestWithParam<TailCase> {};

@@ -36,7 +36,7 @@ std::string vesa_config(uint8_t music, uint8_t hidden) { return config_bytes(1, 
 Scenario::Scenario() {
   std::string tmpl = (fs::temp_directory_path() / "mp64-scenario-XXXXXX").string();
   dir_ = mkdtemp(tmpl.data());
-  fs::copy_file(MP64_READER_FIXTURE_EXE, path(kProgram));
+  fs::copy_file(std::string(MP64_READER_FIXTURE_BIN_DIR) + "/" + kProgram, path(kProgram));
   fs::permissions(path(kProgram), fs::perms::owner_all, fs::perm_options::add);
 }
 

@@ -3,6 +3,8 @@
 // messages, the music question and the adapter menu.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/frame/scenario.h"
 
 namespace {
@@ -57,6 +59,7 @@ struct CardCase {
   const char* message;
   const char* keys;  // typed at the question, one a line
   uint8_t music_wanted;
+  friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.card; }
 };
 
 class frame_setup_card : public ::testing::TestWithParam<CardCase> {};
@@ -71,7 +74,9 @@ TEST_P(frame_setup_card, AFoundCardIsToldAndOnlyIOrNAnswerTheQuestion) {
   const auto& t = run.trace;
   EXPECT_TRUE(in_order(t, {c.message, kQuestionLine, "int 21 ax=0c00", "int 16 ah=00"}));
   EXPECT_EQ(find_line(t, kNoCardLine), -1);
-  if (std::string(c.card) == "gus") EXPECT_EQ(find_line(t, "outb 0216 01"), -1) << "no SB probe";
+  if (std::string(c.card) == "gus") {
+    EXPECT_EQ(find_line(t, "outb 0216 01"), -1) << "no SB probe";
+  }
   const std::string cfg = s.read("MP#64.CFG");
   ASSERT_EQ(cfg.size(), 5u);
   EXPECT_EQ(uint8_t(cfg[1]), c.music_wanted);
@@ -89,6 +94,7 @@ struct MenuCase {
   const char* keys;  // typed in the chooser, one a line; the last one chooses
   uint8_t code;
   uint16_t mode;
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.keys; }
 };
 
 class frame_adapter_menu : public ::testing::TestWithParam<MenuCase> {};

@@ -3,6 +3,8 @@
 // the mouse sensitivity, free the extended memory, text mode 3, end.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/frame/scenario.h"
 
 namespace {
@@ -12,6 +14,7 @@ using scenario::find_line;
 struct QuitCase {
   const char* name;
   const char* actions;
+  friend void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class frame_shutdown : public ::testing::TestWithParam<QuitCase> {};

@@ -34,7 +34,8 @@ class host_sdl_audio : public ::testing::Test {
 std::vector<uint8_t> u8_square(size_t frames, int channels, int period) {
   std::vector<uint8_t> v(frames * size_t(channels));
   for (size_t i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c) v[i * size_t(channels) + size_t(c)] = (i / size_t(period)) % 2 ? 0xC0 : 0x40;
+    for (int c = 0; c < channels; ++c)
+      v[i * size_t(channels) + size_t(c)] = (i / size_t(period)) % 2 ? 0xC0 : 0x40;
   return v;
 }
 
@@ -65,8 +66,8 @@ TEST_F(host_sdl_audio, EachCardFormatIsConvertedToTheDevice) {
     ASSERT_TRUE(a.open({}, false));
     // 40 ms of the card's sound: more than the cushion, less than the ceiling.
     const size_t frames = size_t(f.rate) * 40 / 1000;
-    std::vector<uint8_t> data = f.bits == 8 ? u8_square(frames, f.channels, 20)
-                                            : s16_constant(frames, 12000, -12000);
+    std::vector<uint8_t> data =
+        f.bits == 8 ? u8_square(frames, f.channels, 20) : s16_constant(frames, 12000, -12000);
     a.push(f, data.data(), data.size());
     const double got_ms = double(a.queued_samples()) / (double(a.rate()) * a.channels() / 1000.0);
     EXPECT_NEAR(got_ms, 40.0, 3.0) << f.rate << "/" << f.channels << "/" << f.bits;

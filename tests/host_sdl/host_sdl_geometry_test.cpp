@@ -19,9 +19,12 @@ TEST(host_sdl_geometry, PictureAreaIsTheLargestCentred4By3) {
     Rect want;
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},    {960, 720, {0, 0, 960, 720}},
-      {1920, 1080, {240, 0, 1440, 1080}}, {800, 800, {0, 100, 800, 600}},
-      {1001, 751, {0, 0, 1000, 750}},  {3, 3, {0, 0, 3, 3}},
+      {640, 480, {0, 0, 640, 480}},
+      {960, 720, {0, 0, 960, 720}},
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {800, 800, {0, 100, 800, 600}},
+      {1001, 751, {0, 0, 1000, 750}},
+      {3, 3, {0, 0, 3, 3}},
       {0, 480, {}},
   };
   for (const Case& c : cases) {
@@ -40,15 +43,16 @@ TEST(host_sdl_geometry, PrescaleCoversTheAreaWithWholeFactors) {
     Prescale want;
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}, {1, 1}},   {640, 480, {0, 0, 960, 720}, {2, 2}},
-      {320, 200, {0, 0, 640, 480}, {2, 3}},   {720, 400, {0, 0, 1440, 1080}, {2, 3}},
-      {720, 400, {0, 0, 320, 240}, {1, 1}},   {0, 0, {0, 0, 640, 480}, {1, 1}},
+      {640, 480, {0, 0, 640, 480}, {1, 1}}, {640, 480, {0, 0, 960, 720}, {2, 2}},
+      {320, 200, {0, 0, 640, 480}, {2, 3}}, {720, 400, {0, 0, 1440, 1080}, {2, 3}},
+      {720, 400, {0, 0, 320, 240}, {1, 1}}, {0, 0, {0, 0, 640, 480}, {1, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(host::prescale_for(c.w, c.h, c.area), c.want) << c.w;
 }
 
 TEST(host_sdl_geometry, WindowPointsAndFramePixelsRoundTrip) {
-  const Rect areas[] = {{0, 0, 640, 480}, {0, 0, 960, 720}, {240, 0, 1440, 1080}, {0, 100, 800, 600}};
+  const Rect areas[] = {
+      {0, 0, 640, 480}, {0, 0, 960, 720}, {240, 0, 1440, 1080}, {0, 100, 800, 600}};
   for (const Rect& a : areas)
     for (int y = 0; y < host::kFrameHeight; y += 7)
       for (int x = 0; x < host::kFrameWidth; x += 5) {
@@ -64,10 +68,11 @@ TEST(host_sdl_geometry, PointsOutsideThePictureClampToItsEdge) {
     Point want;
   };
   const Case cases[] = {
-      {0, 0, {0, 0}},        {100, 540, {0, 240}},    {1900, 540, {639, 240}},
-      {-50, -50, {0, 0}},    {960, 5000, {320, 479}}, {1679, 1079, {639, 479}},
+      {0, 0, {0, 0}},     {100, 540, {0, 240}},    {1900, 540, {639, 240}},
+      {-50, -50, {0, 0}}, {960, 5000, {320, 479}}, {1679, 1079, {639, 479}},
   };
-  for (const Case& c : cases) EXPECT_EQ(host::frame_pixel_at(a, c.x, c.y), c.want) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(host::frame_pixel_at(a, c.x, c.y), c.want) << c.x << "," << c.y;
 }
 
 TEST(host_sdl_mouse_follow, HostMovesAndProgramMovesAreToldApart) {

@@ -112,15 +112,27 @@ struct TextCase {
 
 TEST(host_sdl_key_map, TextInCodePage437) {
   const TextCase cases[] = {
-      {'a', PcKey{0x1E, 'a'}},   {'A', PcKey{0x1E, 'A'}},     {'7', PcKey{0x08, '7'}},
-      {'&', PcKey{0x08, '&'}},   {' ', PcKey{0x39, ' '}},     {'?', PcKey{0x35, '?'}},
-      {'~', PcKey{0x29, '~'}},   {0x00E9, PcKey{0, 0x82}},    {0x00E1, PcKey{0, 0xA0}},
-      {0x00F6, PcKey{0, 0x94}},  {0x2591, PcKey{0, 0xB0}},    {0x00A0, PcKey{0, 0xFF}},
+      {'a', PcKey{0x1E, 'a'}},
+      {'A', PcKey{0x1E, 'A'}},
+      {'7', PcKey{0x08, '7'}},
+      {'&', PcKey{0x08, '&'}},
+      {' ', PcKey{0x39, ' '}},
+      {'?', PcKey{0x35, '?'}},
+      {'~', PcKey{0x29, '~'}},
+      {0x00E9, PcKey{0, 0x82}},
+      {0x00E1, PcKey{0, 0xA0}},
+      {0x00F6, PcKey{0, 0x94}},
+      {0x2591, PcKey{0, 0xB0}},
+      {0x00A0, PcKey{0, 0xFF}},
       // Hungarian letters code page 437 lacks, at the places the magazine's font gives them.
-      {0x0151, PcKey{0, 0x93}},  {0x0171, PcKey{0, 0x96}},    {0x00C1, PcKey{0, 0x8F}},
+      {0x0151, PcKey{0, 0x93}},
+      {0x0171, PcKey{0, 0x96}},
+      {0x00C1, PcKey{0, 0x8F}},
       {0x00CD, PcKey{0x17, 'I'}},
       // Nothing for control characters and what code page 437 has no place for.
-      {0x0009, std::nullopt},    {0x007F, std::nullopt},      {0x20AC, std::nullopt},
+      {0x0009, std::nullopt},
+      {0x007F, std::nullopt},
+      {0x20AC, std::nullopt},
       {0x1F600, std::nullopt},
   };
   for (const TextCase& c : cases) {
@@ -144,8 +156,8 @@ TEST(host_sdl_key_map, Utf8DecodingSkipsBrokenSequences) {
       {"\xC5\x91\xC5\xB1", {0x151, 0x171}},
       {"\xE2\x96\x91", {0x2591}},
       {"\xF0\x9F\x98\x80x", {0x1F600, 'x'}},
-      {"\x80z", {'z'}},          // stray continuation byte
-      {"\xC3", {}},              // cut off
+      {"\x80z", {'z'}},              // stray continuation byte
+      {"\xC3", {}},                  // cut off
       {"\xE2\x41\x42", {'A', 'B'}},  // lead byte without continuation
       {"\xFFq", {'q'}},
   };
@@ -182,28 +194,41 @@ struct SequenceCase {
 
 TEST(host_sdl_key_input, EachPressReachesThePcOnce) {
   const SequenceCase cases[] = {
-      {"letter as text", {key_down(SDL_SCANCODE_A), text("a"), key_up(SDL_SCANCODE_A)},
-       {{0x1E, 'a'}}, 0},
-      {"keypad digit: key and text", {key_down(SDL_SCANCODE_KP_7, KMOD_NUM), text("7"),
-                                      key_up(SDL_SCANCODE_KP_7)},
-       {{0x47, '7'}}, 0},
+      {"letter as text",
+       {key_down(SDL_SCANCODE_A), text("a"), key_up(SDL_SCANCODE_A)},
+       {{0x1E, 'a'}},
+       0},
+      {"keypad digit: key and text",
+       {key_down(SDL_SCANCODE_KP_7, KMOD_NUM), text("7"), key_up(SDL_SCANCODE_KP_7)},
+       {{0x47, '7'}},
+       0},
       {"keypad plus: key and text", {key_down(SDL_SCANCODE_KP_PLUS), text("+")}, {{0x4E, '+'}}, 0},
       {"Enter then a letter typed before Enter's release",
        {key_down(SDL_SCANCODE_RETURN), key_down(SDL_SCANCODE_B), text("b"),
         key_up(SDL_SCANCODE_RETURN)},
-       {{0x1C, 0x0D}, {0x30, 'b'}}, 0},
-      {"Alt+letter with text from the desktop", {key_down(SDL_SCANCODE_X, KMOD_LALT), text("x")},
-       {{0x2D, 0}}, 0},
+       {{0x1C, 0x0D}, {0x30, 'b'}},
+       0},
+      {"Alt+letter with text from the desktop",
+       {key_down(SDL_SCANCODE_X, KMOD_LALT), text("x")},
+       {{0x2D, 0}},
+       0},
       {"AltGr types its character",
-       {key_down(SDL_SCANCODE_V, KMOD_RALT), text("@"), key_up(SDL_SCANCODE_V)}, {{0x03, '@'}}, 0},
-      {"repeated cursor key", {key_down(SDL_SCANCODE_DOWN), key_down(SDL_SCANCODE_DOWN, 0, true)},
-       {{0x50, 0}, {0x50, 0}}, 0},
+       {key_down(SDL_SCANCODE_V, KMOD_RALT), text("@"), key_up(SDL_SCANCODE_V)},
+       {{0x03, '@'}},
+       0},
+      {"repeated cursor key",
+       {key_down(SDL_SCANCODE_DOWN), key_down(SDL_SCANCODE_DOWN, 0, true)},
+       {{0x50, 0}, {0x50, 0}},
+       0},
       {"text of several characters", {text("\xC5\x91z")}, {{0, 0x93}, {0x2C, 'z'}}, 0},
-      {"Alt+Enter is the window's", {key_down(SDL_SCANCODE_RETURN, KMOD_LALT), key_up(SDL_SCANCODE_RETURN)},
-       {}, 1},
+      {"Alt+Enter is the window's",
+       {key_down(SDL_SCANCODE_RETURN, KMOD_LALT), key_up(SDL_SCANCODE_RETURN)},
+       {},
+       1},
       {"F11 is the window's, once per press",
        {key_down(SDL_SCANCODE_F11), key_down(SDL_SCANCODE_F11, 0, true), key_up(SDL_SCANCODE_F11)},
-       {}, 1},
+       {},
+       1},
   };
   for (const SequenceCase& c : cases) {
     host::KeyInput input;

@@ -24,9 +24,9 @@ TEST(host_sdl_window_config, ParsesItsOwnLinesAndIgnoresTheRest) {
       {"  width = 800 \r\nheight=600\r\n", {800, 600, false}},
       {"fullscreen=1", {960, 720, true}},
       {"", {}},
-      {"width=12\nheight=99999999\n", {}},         // out of range
+      {"width=12\nheight=99999999\n", {}},                // out of range
       {"width=800x\nheight=-600\nfullscreen=yes\n", {}},  // not numbers
-      {"width=99999999999999999999\n", {}},        // overflows
+      {"width=99999999999999999999\n", {}},               // overflows
       {"garbage\n=\nwidth\n[window]\n", {}},
       {"width=1024\nwidth=abc\n", {1024, 720, false}},  // a later broken line keeps the good one
   };
@@ -34,7 +34,8 @@ TEST(host_sdl_window_config, ParsesItsOwnLinesAndIgnoresTheRest) {
 }
 
 TEST(host_sdl_window_config, SaveThenLoadCreatingTheFolder) {
-  auto dir = std::filesystem::temp_directory_path() / ("host_sdl_cfg_" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("host_sdl_cfg_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string path = (dir / "mp64" / "window.conf").string();
   EXPECT_EQ(host::load_window_config(path), WindowConfig{});  // missing: the defaults
@@ -50,7 +51,7 @@ TEST(host_sdl_window_config, PathFollowsXdgThenHome) {
   const char* old_home = std::getenv("HOME");
   std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
   struct Case {
-    const char* xdg;   // nullptr: unset
+    const char* xdg;  // nullptr: unset
     const char* home;
     const char* want;
   };
@@ -62,12 +63,24 @@ TEST(host_sdl_window_config, PathFollowsXdgThenHome) {
       {nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
-    if (c.xdg) ::setenv("XDG_CONFIG_HOME", c.xdg, 1); else ::unsetenv("XDG_CONFIG_HOME");
-    if (c.home) ::setenv("HOME", c.home, 1); else ::unsetenv("HOME");
+    if (c.xdg)
+      ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    if (c.home)
+      ::setenv("HOME", c.home, 1);
+    else
+      ::unsetenv("HOME");
     EXPECT_EQ(host::window_config_path(), c.want);
   }
-  if (old_xdg) ::setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
-  if (old_home) ::setenv("HOME", saved_home.c_str(), 1); else ::unsetenv("HOME");
+  if (old_xdg)
+    ::setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  if (old_home)
+    ::setenv("HOME", saved_home.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 }  // namespace

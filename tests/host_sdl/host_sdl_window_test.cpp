@@ -36,7 +36,8 @@ std::vector<uint8_t> indexed(const std::vector<uint8_t>& rgb,
           palette[size_t(i) * 3 + 2]] = uint8_t(i);
   std::vector<uint8_t> out(rgb.size() / 3);
   for (size_t i = 0; i < out.size(); ++i) {
-    auto it = first.find(uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2]);
+    auto it =
+        first.find(uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2]);
     out[i] = it == first.end() ? 0xEE : it->second;  // 0xEE: a colour the palette lacks
   }
   return out;
@@ -135,7 +136,8 @@ TEST_F(host_sdl_window, ShowsTheMachinesFrameAndCarriesKeysAndTheMouse) {
         pc::video::Picture want = pc::video::render_picture(vga());
         ASSERT_EQ(shot.width, 640);
         ASSERT_EQ(shot.height, 480);
-        EXPECT_EQ(indexed(shot.rgb, want.palette), indexed(pc::video::picture_rgb(want), want.palette));
+        EXPECT_EQ(indexed(shot.rgb, want.palette),
+                  indexed(pc::video::picture_rgb(want), want.palette));
         EXPECT_EQ(indexed(shot.rgb, want.palette)[size_t(250 * 640 + 200)], 4);  // the red block
         push_key(SDL_SCANCODE_DOWN);
         push_key(SDL_SCANCODE_X, KMOD_NONE, "x");

@@ -16,7 +16,9 @@ namespace testing_support {
 
 namespace {
 
-bool executable(const char* path) { return ::access(path, X_OK) == 0; }
+bool executable(const char* path) {
+  return ::access(path, X_OK) == 0;
+}
 
 }  // namespace
 

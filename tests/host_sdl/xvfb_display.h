@@ -3,8 +3,9 @@
 // installed (so no window opens on the desk of whoever runs the tests), else
 // the display the tests were started on, else none (the tests skip).
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace testing_support {
 

@@ -27,8 +27,9 @@ std::vector<uint16_t> bases_written(const pc::Trace& trace, uint16_t offset, uin
   for (const std::string& line : trace.lines()) {
     unsigned port = 0, v = 0;
     if (std::sscanf(line.c_str(), "outb %x %x", &port, &v) != 2 || v != value) continue;
-    if (port < offset) continue;
+    if (port < offset || (port & 0x0F) != (offset & 0x0F)) continue;
     const uint16_t base = uint16_t(port - offset);
+    if (base < 0x200 || base > 0x9F0) continue;
     if (std::find(out.begin(), out.end(), base) == out.end()) out.push_back(base);
   }
   return out;
@@ -53,7 +54,7 @@ struct DetectCase {
   uint16_t port;
   uint8_t found_irq, found_dma, stereo;
   std::vector<uint16_t> gus_probed;
-  std::vector<uint16_t> sb_probed;
+  std::vector<uint16_t> sb_probed;  // DSP resets, the output start's included
 };
 
 constexpr uint8_t kGus = music::kCardGus;
@@ -77,7 +78,9 @@ TEST_P(Detect, FindsTheCard) {
   const music::CardState& cs = rig.p->music.card;
   EXPECT_EQ(s.card, c.kind);
   EXPECT_EQ(s.stereo, c.stereo);
-  if (c.kind == kGus) EXPECT_EQ(cs.gus_port, c.port);
+  if (c.kind == kGus) {
+    EXPECT_EQ(cs.gus_port, c.port);
+  }
   if (c.kind == kSb) {
     EXPECT_EQ(cs.sb_port, c.port);
     EXPECT_EQ(cs.sb_irq, c.found_irq);
@@ -99,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"GusFromUltrasnd", CardKind::Gus, false, {}, 0x240, 0, 0, kGus, 0x240, 0, 0, 1,
                    {0x240}, {}},
         DetectCase{"SbFromBlaster", CardKind::Sb, false, {}, 0x220, 5, 1, kSb, 0x220, 5, 1, 0,
-                   kAllGus, {}},
+                   kAllGus, {0x220}},
         DetectCase{"SbProFromBlaster", CardKind::SbPro, false, {}, 0x220, 7, 3, kSb, 0x220, 7, 3,
-                   1, kAllGus, {}},
+                   1, kAllGus, {0x220}},
         DetectCase{"Sb16FromBlaster", CardKind::Sb16, false, {}, 0x240, 10, 0, kSb, 0x240, 10, 0,
-                   1, kAllGus, {}},
+                   1, kAllGus, {0x240}},
         // A complete BLASTER is trusted, even when it lies.
         DetectCase{"BlasterLies", CardKind::Sb16, true, {{"BLASTER", "A220 I7 D3 T6"}}, 0x220, 5,
-                   1, kSb, 0x220, 7, 3, 1, kAllGus, {}},
+                   1, kSb, 0x220, 7, 3, 1, kAllGus, {0x220}},
         // Without the variables the hardware is probed.
         DetectCase{"GusProbedUpTo260", CardKind::Gus, true, {}, 0x260, 0, 0, kGus, 0x260, 0, 0, 1,
                    kAllGus, {}},

@@ -33,8 +33,7 @@ void check_effect(char letter, int info, const SourcePos& at) {
   const int x = info >> 4, y = info & 15;
   if (inert_effect(letter))
     throw ComposeError(at, std::string("effect ") + letter + " does nothing in the player");
-  if (letter == 'T' && info < 0x20)
-    throw ComposeError(at, "tempo T needs 20 to FF (32-255)");
+  if (letter == 'T' && info < 0x20) throw ComposeError(at, "tempo T needs 20 to FF (32-255)");
   if (letter == 'C' && (x > 9 || y > 9 || x * 10 + y > 63))
     throw ComposeError(at, "pattern break C takes a decimal row 00-63");
   if (letter == 'S' && (x == 0xC || x == 0xD) && y == 0)

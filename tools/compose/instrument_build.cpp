@@ -33,7 +33,8 @@ SampleShape wav_sample(InstrumentParams& p, const std::string& base_dir) {
   const std::filesystem::path path = std::filesystem::path(base_dir) / name;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ComposeError(p.at("file"), "cannot read " + path.string());
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   std::string error;
   auto wav = decode_wav(bytes, error);
   if (!wav) throw ComposeError(p.at("file"), path.string() + ": " + error);
@@ -44,7 +45,8 @@ SampleShape wav_sample(InstrumentParams& p, const std::string& base_dir) {
     const auto [begin, end] = parse_range(p.text("loop", ""), p.at("loop"));
     if (begin >= end || end > s.signal.size())
       throw ComposeError(p.at("loop"), "the loop must lie inside the file's " +
-                                           std::to_string(s.signal.size()) + " frames, begin before end");
+                                           std::to_string(s.signal.size()) +
+                                           " frames, begin before end");
     s.looped = true;
     s.loop_begin = begin;
     s.loop_end = end;
@@ -72,8 +74,8 @@ s3m::Sample make_sample(const InstrumentSpec& spec, const std::string& base_dir)
     shape = wav_sample(p, base_dir);
   else {
     SourcePos kind_at = spec.at;
-    throw ComposeError(kind_at, "unknown instrument kind '" + spec.kind +
-                                    "' (wave, pad, pluck, drum or wav)");
+    throw ComposeError(
+        kind_at, "unknown instrument kind '" + spec.kind + "' (wave, pad, pluck, drum or wav)");
   }
   // Synthesised sounds are scaled to a peak; a WAV file keeps its level unless asked.
   if (spec.kind != "wav" || p.has("gain")) normalise(shape.signal, p.number("gain", 0.9, 0.05, 1));

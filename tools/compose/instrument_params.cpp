@@ -77,7 +77,8 @@ void InstrumentParams::check_all_used() const {
     if (std::find(used_.begin(), used_.end(), p.key) == used_.end()) {
       SourcePos key_at = p.at;
       key_at.column -= int(p.key.size()) + 1;
-      throw ComposeError(key_at, "a " + spec_.kind + " instrument has no parameter '" + p.key + "'");
+      throw ComposeError(key_at,
+                         "a " + spec_.kind + " instrument has no parameter '" + p.key + "'");
     }
 }
 

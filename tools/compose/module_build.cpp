@@ -18,8 +18,9 @@ std::array<uint8_t, 32> channel_settings(const Song& song) {
   for (int c = 0; c < song.channel_count; ++c) {
     const ChannelSpec& ch = song.channels[size_t(c)];
     if (ch.right ? right >= 8 : left >= 8)
-      throw ComposeError(ch.at.line ? ch.at : SourcePos{song.file, 0, 0},
-                         std::string("more than 8 channels on the ") + (ch.right ? "right" : "left"));
+      throw ComposeError(
+          ch.at.line ? ch.at : SourcePos{song.file, 0, 0},
+          std::string("more than 8 channels on the ") + (ch.right ? "right" : "left"));
     out[size_t(c)] = uint8_t(ch.right ? 8 + right++ : left++);
   }
   return out;
@@ -58,7 +59,8 @@ s3m::Module build_module(const Song& song, const std::string& base_dir) {
   m.tempo = uint8_t(song.tempo);
   m.master_volume = uint8_t(0x80 | song.master_volume);  // bit 7: a stereo module
   m.channels = channel_settings(song);
-  for (const InstrumentSpec& in : song.instruments) m.instruments.push_back(make_sample(in, base_dir));
+  for (const InstrumentSpec& in : song.instruments)
+    m.instruments.push_back(make_sample(in, base_dir));
   for (const PatternSpec& p : song.patterns) m.patterns.push_back(pattern_cells(song, p));
 
   // Start pans: X in row 0 of the first pattern played.
@@ -83,7 +85,8 @@ s3m::Module build_module(const Song& song, const std::string& base_dir) {
 
   for (int o : song.orders) m.orders.push_back(uint8_t(o));
   m.orders.push_back(s3m::kOrderEnd);
-  if (m.orders.size() & 1) m.orders.push_back(s3m::kOrderEnd);  // an even count, as trackers keep it
+  if (m.orders.size() & 1)
+    m.orders.push_back(s3m::kOrderEnd);  // an even count, as trackers keep it
   return m;
 }
 

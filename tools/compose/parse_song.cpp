@@ -40,7 +40,8 @@ struct Reader {
   }
 
   void need_count(const std::vector<Token>& w, size_t n, int line, const char* usage) const {
-    if (w.size() < n) fail(line, w.back().column, std::string("too few words; the form is: ") + usage);
+    if (w.size() < n)
+      fail(line, w.back().column, std::string("too few words; the form is: ") + usage);
     if (w.size() > n) fail(line, w[n].column, std::string("too many words; the form is: ") + usage);
   }
 
@@ -188,11 +189,15 @@ struct Reader {
     const size_t first_bar = body.find('|');
     const std::string head = body.substr(0, first_bar);
     const std::vector<Token> w = split_words(head, pos(line, 0));
-    if (w.size() != 1) fail(line, w.empty() ? 1 : w[1].column, "a row line is: ROW | cell | cell ...");
+    if (w.size() != 1)
+      fail(line, w.empty() ? 1 : w[1].column, "a row line is: ROW | cell | cell ...");
     const int row = number(w[0], line, 0, kRows - 1, "the row");
-    if (row <= last_row) fail(line, w[0].column, "rows go upwards; this row is not after row " + std::to_string(last_row));
+    if (row <= last_row)
+      fail(line, w[0].column,
+           "rows go upwards; this row is not after row " + std::to_string(last_row));
     last_row = row;
-    if (first_bar == std::string::npos) fail(line, int(head.size()) + 1, "a row needs its cells after a '|'");
+    if (first_bar == std::string::npos)
+      fail(line, int(head.size()) + 1, "a row needs its cells after a '|'");
     size_t start = first_bar + 1;
     for (int channel = 0; start <= body.size(); ++channel) {
       size_t bar = body.find('|', start);

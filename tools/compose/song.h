@@ -16,7 +16,7 @@ constexpr int kMaxChannels = 16;  // the stereo cards pair voices for the first 
 constexpr int kRows = 64;
 
 struct ChannelSpec {
-  bool right = false;     // the setting byte's side (0-7 left, 8-15 right)
+  bool right = false;      // the setting byte's side (0-7 left, 8-15 right)
   std::optional<int> pan;  // 0-15: an X effect at the song's first row
   SourcePos at;
 };
@@ -61,7 +61,7 @@ struct Song {
   int global_volume = 64;
   int master_volume = 48;
   int channel_count = 0;
-  std::vector<ChannelSpec> channels;  // channel_count of them
+  std::vector<ChannelSpec> channels;        // channel_count of them
   std::vector<InstrumentSpec> instruments;  // by number, 1 to n
   std::vector<PatternSpec> patterns;        // in the order they were written
   std::map<std::string, int> pattern_index;

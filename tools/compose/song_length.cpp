@@ -27,7 +27,7 @@ int playable(const s3m::Module& m, int index) {
 SongLength first_pass_length(const s3m::Module& m) {
   SongLength out;
   int speed = m.speed, tempo = m.tempo;
-  int loop_row = 0, loop_count = -1;  // -1: no loop running
+  int loop_row = 0, loop_count = -1;   // -1: no loop running
   std::set<std::pair<int, int>> seen;  // (order, row) reached by a step of the order list
   int order = playable(m, 0), row = 0;
   if (order < 0) return out;

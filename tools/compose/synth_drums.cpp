@@ -43,7 +43,8 @@ SampleShape synth_drum(InstrumentParams& p) {
     band += 0.35 * (high * 0.25 - band);
     double v = 0;
     if (type == "kick" || type == "tom") {
-      const double f = sweep_phase_step(t, pitch * (type == "kick" ? 2.2 : 1.5), pitch * 0.45, 0.03);
+      const double f =
+          sweep_phase_step(t, pitch * (type == "kick" ? 2.2 : 1.5), pitch * 0.45, 0.03);
       phase += 2 * kPi * f / rate;
       v = std::sin(phase) * std::exp(-t / (len * 0.35)) + noise_mix * white * std::exp(-t / 0.004);
     } else if (type == "snare") {

@@ -21,7 +21,8 @@ SampleShape synth_pluck(InstrumentParams& p) {
   // The length is a whole number of 64 periods, so that the stereo cards'
   // second voice, which starts 1/64 of the sample later, rings in phase.
   const size_t block = size_t(64 * cycle + 32);
-  const size_t n = std::max<size_t>(1, size_t(std::lround(length_ms * s.c2spd / 1000 / double(block)))) * block;
+  const size_t n =
+      std::max<size_t>(1, size_t(std::lround(length_ms * s.c2spd / 1000 / double(block)))) * block;
   std::vector<double> out(n, 0.0);
   Noise noise(uint32_t(seed) * 2654435761u + 1);
   double low = 0, mean = 0;
@@ -33,7 +34,8 @@ SampleShape synth_pluck(InstrumentParams& p) {
   mean /= cycle;
   for (int i = 0; i < cycle; ++i) out[size_t(i)] -= mean;  // no offset for the string to ring on
   const size_t c = size_t(cycle);
-  for (size_t i = c; i < n; ++i) out[i] = damping * 0.5 * (out[i - c] + out[i - c - (i > c ? 1 : 0)]);
+  for (size_t i = c; i < n; ++i)
+    out[i] = damping * 0.5 * (out[i - c] + out[i - c - (i > c ? 1 : 0)]);
   // A few bytes of fade-in so the first byte is silence.
   for (size_t i = 0; i < 8 && i < n; ++i) out[i] *= double(i) / 8;
   normalise(out, 1.0);

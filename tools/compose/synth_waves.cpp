@@ -30,8 +30,9 @@ std::vector<int> chord_offsets(InstrumentParams& p) {
     size_t comma = text.find(',', at);
     if (comma == std::string::npos) comma = text.size();
     const std::string part = text.substr(at, comma - at);
-    if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(part) > 24 || out.size() >= 6)
+    if (part.empty() || part.size() > 2 ||
+        part.find_first_not_of("0123456789") != std::string::npos || std::stoi(part) > 24 ||
+        out.size() >= 6)
       throw ComposeError(p.at("chord"), "chord lists up to 6 semitone steps 0-24, as chord=0,4,7");
     out.push_back(std::stoi(part));
     at = comma + 1;
@@ -115,7 +116,8 @@ SampleShape synth_pad(InstrumentParams& p) {
 
   SampleShape s;
   s.c2spd = kMiddleC * cycle;
-  const size_t loop_cycles = std::max<size_t>(2, size_t(std::lround(loop_ms * s.c2spd / 1000 / cycle)));
+  const size_t loop_cycles =
+      std::max<size_t>(2, size_t(std::lround(loop_ms * s.c2spd / 1000 / cycle)));
   const size_t n = loop_cycles * size_t(cycle);
   std::vector<double> counts;  // cycles of each copy within the loop
   for (int semitones : chord) {
@@ -139,7 +141,8 @@ SampleShape synth_pad(InstrumentParams& p) {
     s.signal[i] = v;
   }
   normalise(s.signal, 1.0);
-  for (size_t i = 0; i < attack && i < s.signal.size(); ++i) s.signal[i] *= double(i) / double(attack);
+  for (size_t i = 0; i < attack && i < s.signal.size(); ++i)
+    s.signal[i] *= double(i) / double(attack);
   s.looped = true;
   s.loop_begin = before;
   s.loop_end = s.signal.size();

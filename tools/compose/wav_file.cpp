@@ -38,7 +38,8 @@ std::optional<WavSound> decode_wav(const std::vector<uint8_t>& b, std::string& e
       rate = le(b, body + 4, 4);
       bits = le(b, body + 14, 2);
       const bool pcm = tag == 1 || (tag == 0xFFFE && size >= 40 && le(b, body + 24, 2) == 1);
-      if (!pcm || channels == 0 || rate == 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+      if (!pcm || channels == 0 || rate == 0 ||
+          (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
         error = "only PCM samples of 8, 16, 24 or 32 bits are read";
         return std::nullopt;
       }

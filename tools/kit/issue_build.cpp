@@ -62,6 +62,7 @@ GeneratorSpec parse_spec(const std::string& source, const std::string& where_, i
 
 struct Builder {
   std::string dir, out;
+  std::vector<std::string> extra;
   const std::string outline_file;
   BuildReport report;
   Font font{};
@@ -71,7 +72,17 @@ struct Builder {
       : dir(std::move(d)), out(std::move(o)), outline_file(dir + "/outline.txt") {}
 
   std::string path_of(const std::string& rel) {
-    const std::string p = (fs::path(dir) / rel).string();
+    std::string p = (fs::path(dir) / rel).string();
+    std::error_code ec;
+    if (!fs::exists(p, ec)) {
+      for (const std::string& e : extra) {
+        const std::string q = (fs::path(e) / rel).string();
+        if (fs::exists(q, ec)) {
+          p = q;
+          break;
+        }
+      }
+    }
     report.inputs.push_back(p);
     return p;
   }
@@ -95,9 +106,11 @@ struct Builder {
 
 }  // namespace
 
-BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir) {
+BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir,
+                        const std::vector<std::string>& extra_sources) {
   fs::create_directories(out_dir);
   Builder b(issue_dir, out_dir);
+  b.extra = extra_sources;
   b.report.inputs.push_back(b.outline_file);
   const IssueOutline o = parse_outline(read_file(b.outline_file), b.outline_file);
 

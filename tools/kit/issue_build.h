@@ -30,6 +30,9 @@ struct BuildReport {
 
 // Writes OUT_DIR/manifest.txt and the payloads beside it; refuses with a
 // KitError naming the source and place of the first fault.
-BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir);
+// A source path not found in the issue folder is looked up in each folder of
+// `extra_sources` in turn (the build tree's composed modules, for instance).
+BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir,
+                        const std::vector<std::string>& extra_sources = {});
 
 }  // namespace kit

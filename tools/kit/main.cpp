@@ -19,7 +19,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage:\n"
-    "  mp64kit build ISSUE_DIR OUT_DIR [--depfile FILE]   sources to payloads and manifest.txt\n"
+    "  mp64kit build ISSUE_DIR OUT_DIR [--sources DIR]... [--depfile FILE]\n"
+    "                                                    sources to payloads and manifest.txt\n"
     "  mp64kit png2pcx IN.png OUT.pcx [--no-dither]      one picture, 640x480 or 320x200\n"
     "  mp64kit pcx2png IN.pcx OUT.png\n"
     "  mp64kit generate KIND WxH SEED OUT.png [TEXT]     procedural art\n"
@@ -33,16 +34,24 @@ std::vector<uint8_t> load(const std::string& path) {
 
 int run(const std::vector<std::string>& a) {
   if (a.size() >= 3 && a[0] == "build") {
-    const kit::BuildReport r = kit::build_issue(a[1], a[2]);
+    std::vector<std::string> extra;
+    std::string depfile;
+    for (size_t i = 3; i + 1 < a.size(); i += 2) {
+      if (a[i] == "--sources")
+        extra.push_back(a[i + 1]);
+      else if (a[i] == "--depfile")
+        depfile = a[i + 1];
+    }
+    const kit::BuildReport r = kit::build_issue(a[1], a[2], extra);
     for (const std::string& n : r.notes) std::printf("mp64kit: %s\n", n.c_str());
     std::printf(
         "mp64kit: %d articles, %d pictures, %d portraits, %d contents pages%s -> %s/manifest.txt\n",
         r.articles, r.pictures, r.portraits, r.contents_pages,
         r.hidden_page ? " (the last one hidden)" : "", a[2].c_str());
-    if (a.size() == 5 && a[3] == "--depfile") {
+    if (!depfile.empty()) {
       std::string dep = a[2] + "/manifest.txt:";
       for (const std::string& in : r.inputs) dep += " \\\n  " + in;
-      kit::write_file(a[4], dep + "\n");
+      kit::write_file(depfile, dep + "\n");
     }
     return 0;
   }

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#include "host/web/web_host.h"
+
+#include <algorithm>
+
+#include "host/sdl/display_geometry.h"
+#include "host/web/audio_frames.h"
+#include "host/web/browser_keys.h"
+#include "host/web/browser_page.h"
+#include "pc/keyboard/keyboard_bios.h"
+#include "pc/machine.h"
+#include "pc/mouse/mouse_driver.h"
+#include "pc/video/picture.h"
+#include "pc/video/vga.h"
+
+namespace host::web {
+
+namespace {
+
+// A little early, so a PC mode at the page's 60 Hz is not halved by jitter.
+constexpr pc::Nanos kPresentInterval = pc::kSecond * 9 / 600;
+// Input is looked at this often while the program runs without sleeping.
+constexpr pc::Nanos kPumpInterval = 2 * pc::kMilli;
+// Stored files and the status line are brought up to date this often.
+constexpr pc::Nanos kHousekeeping = 500 * pc::kMilli;
+// Sound goes to the page in pieces of about 20 ms at 44.1 kHz.
+constexpr size_t kAudioBatchFrames = 1024;
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kAltGraph = 8, kNumLock = 16;
+
+}  // namespace
+
+WebHost::WebHost(std::string dos_dir) : dos_dir_(dos_dir), kept_(std::move(dos_dir)) {}
+
+void WebHost::attach(pc::Machine& m) {
+  const pc::Nanos wall = wall_now();
+  clock_.start(wall, m.now());
+  last_yield_ = wall;
+  if (auto* mouse = m.find<pc::MouseDriver>()) mouse_.program_moved(mouse->x(), mouse->y());
+  housekeeping(wall);
+}
+
+// At every safe point: the clock, input now and then, and a sleep when the
+// program only polls or has had the thread for a whole slice.
+void WebHost::sync_clock(pc::Machine& m) {
+  pc::Nanos wall = wall_now();
+  const pc::Nanos target = clock_.machine_time(wall, m.now());
+  // Inside a safe point advance_to only moves the clock; the safe point that
+  // called us runs what became due.
+  if (target > m.now()) m.advance_to(std::min(target, m.now() + kMaxStep));
+  const bool behind = target > m.now();
+  if (wall - last_pump_ >= kPumpInterval) {
+    last_pump_ = wall;
+    if (page::input_waiting()) pump(m);
+  }
+  if (wall - last_housekeeping_ >= kHousekeeping) housekeeping(wall);
+  if (wall - last_yield_ >= kBusySlice) {
+    sleep_until(wall);
+    pump(m);
+    return;
+  }
+  if (!spin_.spinning(wall) || behind) return;
+  const pc::Nanos next = m.sched.next_time();
+  if (next <= m.now()) return;  // something is due: no sleeping
+  const pc::Nanos wake = std::min(clock_.wall_time(next), wall + kLongestSleep);
+  if (wake <= wall) return;
+  sleep_until(wake);
+  pump(m);
+}
+
+// A blocking wait found nothing: nothing happens in the machine before its
+// next event but input, and input ends the sleep.
+void WebHost::idle(pc::Machine& m, pc::Nanos until) {
+  const pc::Nanos wall = wall_now();
+  const pc::Nanos next = std::max(until, m.sched.next_time());
+  const pc::Nanos wake = std::min(clock_.wall_time(next), wall + kLongestSleep);
+  if (wake <= wall && wall - last_yield_ < kBusySlice) return;
+  sleep_until(std::max(wake, wall));
+  pump(m);
+}
+
+void WebHost::sleep_until(pc::Nanos wall_wake) {
+  flush_audio();
+  const pc::Nanos wall = wall_now();
+  const double ms = wall_wake > wall ? double(wall_wake - wall) / double(pc::kMilli) : 0.0;
+  page::sleep(ms);
+  last_yield_ = wall_now();
+  ++sleeps_;
+}
+
+void WebHost::retrace(pc::Machine& m) {
+  ++retraces_;
+  const pc::Nanos wall = wall_now();
+  if (last_present_ != 0 && wall - last_present_ < kPresentInterval) return;
+  auto* vga = m.find<pc::video::Vga>();
+  if (!vga) return;
+  last_present_ = wall;
+  if (update_canvas_frame(pc::video::render_picture(*vga), frame_)) {
+    page::show(frame_);
+    ++presented_;
+  }
+}
+
+void WebHost::audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) {
+  if (format.rate != audio_rate_) {
+    flush_audio();
+    audio_rate_ = format.rate;
+  }
+  audio_frames_ += double(append_stereo_frames(format, data, bytes, audio_));
+  if (audio_.size() / 2 >= kAudioBatchFrames) flush_audio();
+}
+
+void WebHost::flush_audio() {
+  if (audio_.empty() || audio_rate_ <= 0) return;
+  page::play(audio_.data(), audio_.size() / 2, audio_rate_);
+  audio_.clear();
+}
+
+void WebHost::save_files() {
+  for (const std::string& name : kept_.changed()) page::keep_file(dos_dir_, name);
+}
+
+void WebHost::housekeeping(pc::Nanos wall) {
+  last_housekeeping_ = wall;
+  save_files();
+  page::report(presented_, retraces_, audio_frames_, sleeps_);
+}
+
+void WebHost::pump(pc::Machine& m) {
+  page::InputEvent e;
+  while (page::next_input(e)) handle(m, e);
+}
+
+void WebHost::handle(pc::Machine& m, const page::InputEvent& e) {
+  using Kind = page::InputEvent::Kind;
+  if (e.kind == Kind::KeyDown) {
+    BrowserKey k;
+    k.code = e.code;
+    k.key = e.key;
+    k.shift = e.modifiers & kShift;
+    k.ctrl = e.modifiers & kCtrl;
+    k.alt = e.modifiers & kAlt;
+    k.alt_graph = e.modifiers & kAltGraph;
+    k.num_lock = e.modifiers & kNumLock;
+    auto* kb = m.find<pc::KeyboardBios>();
+    if (auto pc_key = map_browser_key(k); pc_key && kb) kb->push_key(pc_key->scan, pc_key->ch);
+    return;
+  }
+  auto* mouse = m.find<pc::MouseDriver>();
+  if (!mouse) return;
+  if (e.kind == Kind::Blur) {
+    // A button held while the page lost the focus would stay down.
+    mouse->release(pc::kLeftButton);
+    mouse->release(pc::kRightButton);
+    return;
+  }
+  // A move the program made itself comes first, so the pointer's next move
+  // starts from it. A page cannot move the browser's pointer to follow it.
+  mouse_.program_moved(mouse->x(), mouse->y());
+  const Point pixel = frame_pixel_at(Rect{0, 0, e.width, e.height}, e.x, e.y);
+  if (auto to = mouse_.pointer_at(pixel, mouse->x(), mouse->y())) {
+    mouse->set_position(to->x, to->y);
+    mouse_.host_set(mouse->x(), mouse->y());
+  }
+  if (e.kind == Kind::PointerMove) return;
+  const pc::MouseButton b = e.button == 2 ? pc::kRightButton : pc::kLeftButton;
+  if (e.button != 0 && e.button != 2) return;
+  if (e.kind == Kind::PointerDown)
+    mouse->press(b);
+  else
+    mouse->release(b);
+}
+
+}  // namespace host::web

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// The page host: the PC in a browser tab. The picture goes into the canvas
+// at the retraces, browser keys into the keyboard BIOS, the pointer over the
+// canvas into the mouse driver, the card's samples to Web Audio, and the
+// machine's clock follows the browser's clock. The program runs on the
+// page's only thread; whenever it waits (polling, a blocking wait) or has
+// kept the browser out for too long, the host sleeps through Asyncify so the
+// page can draw, play and take input, then carries on where it was.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/sdl/mouse_follow.h"
+#include "host/sdl/real_clock.h"
+#include "host/web/canvas_frame.h"
+#include "host/web/kept_files.h"
+#include "pc/host.h"
+
+namespace host::web {
+
+namespace page {
+struct InputEvent;
+}
+
+class WebHost : public pc::Host {
+ public:
+  // The machine's clock moves at most this much per safe point, so a pulse
+  // of the retrace status (a twentieth of a frame) is never stepped over
+  // when the browser wakes the page late.
+  static constexpr pc::Nanos kMaxStep = 200 * pc::kMicro;
+  // The browser gets a turn at least this often, whatever the program does.
+  static constexpr pc::Nanos kBusySlice = 25 * pc::kMilli;
+  // Longest sleep of a polling program; input ends it at once.
+  static constexpr pc::Nanos kLongestSleep = 10 * pc::kMilli;
+
+  explicit WebHost(std::string dos_dir);
+  bool realtime() const override { return true; }
+  void attach(pc::Machine& m) override;
+  void sync_clock(pc::Machine& m) override;
+  void idle(pc::Machine& m, pc::Nanos until) override;
+  void retrace(pc::Machine& m) override;
+  void audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) override;
+
+  // Stores the kept files once more; the page calls it when the program ended.
+  void save_files();
+
+ private:
+  void pump(pc::Machine& m);
+  void handle(pc::Machine& m, const page::InputEvent& e);
+  void sleep_until(pc::Nanos wall_wake);
+  void flush_audio();
+  void housekeeping(pc::Nanos wall);
+
+  std::string dos_dir_;
+  RealClock clock_;
+  SpinDetector spin_;
+  MouseFollow mouse_;
+  CanvasFrame frame_;
+  KeptFiles kept_;
+  std::vector<float> audio_;
+  int audio_rate_ = 0;
+  pc::Nanos last_yield_ = 0, last_pump_ = 0, last_present_ = 0, last_housekeeping_ = 0;
+  double presented_ = 0, retraces_ = 0, audio_frames_ = 0, sleeps_ = 0;
+};
+
+}  // namespace host::web

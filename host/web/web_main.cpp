@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The reader in a web page: the page (page.js) has put the issue's
+// "MP#64.EXE" and the files kept from earlier visits into the DOS folder
+// /dos; the words after "?" in the page's address are the command line, as
+// for the reader executable.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "data/issue_data.h"
+#include "frame/entry.h"
+#include "frame/program.h"
+#include "host/common/options.h"
+#include "host/web/browser_page.h"
+#include "host/web/web_host.h"
+#include "pc/power.h"
+#include "pc/standard_pc.h"
+
+namespace {
+constexpr const char* kDosDir = "/dos";
+constexpr int kExitUsage = 2;
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string error;
+  auto opts = host::parse_options(args, kDosDir, error);
+  if (!opts) {
+    std::fprintf(stderr, "mp64: %s\n", error.c_str());
+    host::web::page::ended(kExitUsage);
+    return kExitUsage;
+  }
+  auto m = pc::make_standard_pc(opts->machine);
+  host::web::WebHost web(opts->machine.dos_dir);
+  int code = 0;
+  try {
+    m->set_host(&web);
+    Program p(*m, data::linked_issue());
+    frame::program_entry(p);
+  } catch (const pc::ProcessEnd& end) {
+    code = end.code;
+  } catch (const pc::PowerOff& off) {
+    code = off.exit_code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mp64: stopped: %s\n", e.what());
+    code = 1;
+  }
+  m->set_host(nullptr);
+  web.save_files();
+  std::fflush(stdout);
+  host::web::page::ended(code);
+  return code;
+}
