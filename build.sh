@@ -7,13 +7,14 @@
 #   ./build.sh issue DIR OUT  pack the issue folder DIR into OUT/MP#64.EXE
 #   ./build.sh asan           build and test with AddressSanitizer and UBSan
 #   ./build.sh package        build the Debian package into build/
+#   ./build.sh web            build the reader as a web page into build/web/
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev sox xvfb
-          console-setup-linux dpkg-dev)
+          console-setup-linux dpkg-dev emscripten chromium)
 
 install_missing() {
   local missing=()
@@ -65,6 +66,16 @@ case "$cmd" in
     [ $# -eq 2 ] || { echo "usage: ./build.sh issue DIR OUTDIR" >&2; exit 2; }
     build_preset release
     "$ROOT/tools/build-issue.sh" "$1" "$2"
+    ;;
+  web)
+    # The reader in a web page, built with emscripten into build/web/ from
+    # the native tree's generated sources (tests/web/build_site.sh).
+    PACKAGES+=(emscripten)
+    build_preset release
+    "$ROOT/tests/web/build_site.sh" "$ROOT" "$ROOT/build"
+    echo "build.sh: the page is in build/web; try it with"
+    echo "  python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web"
+    echo "and open http://127.0.0.1:8000/ in a browser"
     ;;
   package)
     install_missing

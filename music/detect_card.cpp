@@ -119,8 +119,8 @@ bool gus_probe(Program& p, uint16_t port) {
 
 uint16_t detect_gus(Program& p) {
   const UltrasndSettings u = parse_ultrasnd(p);
-  const bool given = u.port != kPortNotGiven && u.playback_dma != kFieldNotGiven &&
-                     u.gus_irq != kFieldNotGiven;
+  const bool given =
+      u.port != kPortNotGiven && u.playback_dma != kFieldNotGiven && u.gus_irq != kFieldNotGiven;
   uint16_t found = 0;
   if (given) {
     if (gus_probe(p, u.port)) return u.port;

@@ -169,10 +169,14 @@ struct CardState {
   uint32_t dma_area = 0;       // linear address of the 4096-byte area the buffer lies in
   uint32_t dma_buffer = 0;     // linear address of the 2048-byte DmaBuffer
   int32_t half_offset = -512;  // the half the next block plays, from the buffer's middle
-  std::array<uint16_t, 1024> mix_buffer{};
+  std::array<uint16_t, 1024> mix_buffer{};  // mono frames
+  // Stereo frames: each (first, second) pair as one word, first in the low
+  // half (a channel's sum stays below 8192, so the halves never carry).
+  std::array<uint32_t, 512> mix_pairs{};
   uint32_t mix_fill = 0;  // frames of the MixBuffer mixed so far in this call
   std::array<std::array<uint8_t, 256>, 65> volume_table{};
   std::array<std::array<std::array<uint16_t, 2>, 256>, 16> pan_table{};
+  std::array<std::array<uint32_t, 256>, 16> pan_pairs{};  // pan_table packed as mix_pairs
   std::array<uint8_t, 8192> output_table{};
 
   // Interrupts and timer.

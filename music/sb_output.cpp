@@ -21,7 +21,7 @@ constexpr uint8_t kTimeConstant = 0x40;
 constexpr uint8_t kOutput8 = 0x14;
 constexpr uint8_t kBlockSize = 0x48;
 constexpr uint8_t kHighSpeedOutput8 = 0x91;
-constexpr uint8_t kMixerOutput = 0x0E;  // bit 1 stereo, bit 5 output filter off
+constexpr uint8_t kMixerOutput = 0x0E;    // bit 1 stereo, bit 5 output filter off
 constexpr uint8_t kDmaSingleRead = 0x48;  // single, increment, no auto-init, memory to card
 
 // The DSP's clock for the time constant, and the blocks: one or two bytes short

@@ -6,8 +6,8 @@
 namespace music {
 
 const std::array<uint8_t, 33> AmpByVoices = {0,  2,  4,  7,  10, 12, 14, 15, 16, 16, 16,
-                                              17, 17, 17, 17, 18, 18, 18, 18, 18, 19, 19,
-                                              19, 19, 19, 19, 20, 20, 20, 20, 20, 20, 20};
+                                             17, 17, 17, 17, 18, 18, 18, 18, 18, 19, 19,
+                                             19, 19, 19, 19, 20, 20, 20, 20, 20, 20, 20};
 
 namespace {
 
@@ -34,8 +34,10 @@ void build_volume_table(CardState& c) {
 
 void build_pan_table(CardState& c) {
   for (uint32_t pan = 0; pan < 16; ++pan)
-    for (uint32_t b = 0; b < 256; ++b)
+    for (uint32_t b = 0; b < 256; ++b) {
       c.pan_table[pan][b] = {pan_level(15 - pan, b), pan_level(pan, b)};
+      c.pan_pairs[pan][b] = uint32_t(pan_level(15 - pan, b)) | uint32_t(pan_level(pan, b)) << 16;
+    }
 }
 
 uint16_t output_gain(const Program& p) {

@@ -113,9 +113,14 @@ void load_instrument(Program& p, VoiceState& v, uint8_t n) {
   const bool is_sample = h != 0 && image_u8(p, h + ins::kType) == 1;
   const uint16_t paragraph = h ? image_u16(p, h + ins::kSamplePointer) : 0;
   const uint32_t data = uint32_t(paragraph) << 4;
-  // Sample bytes outside the file are absent: the sample ends where the file does.
+  // Sample bytes outside the file are absent: the sample ends where the file
+  // does. On the UltraSound the upload has already cut each sample to the
+  // bytes in the file and put the card address over the pointer word, so the
+  // pointer bounds nothing there.
   uint32_t available = 0;
-  if (is_sample && paragraph != 0 && image_has(p, data, 1))
+  if (is_sample && p.music.player.card == kCardGus)
+    available = UINT32_MAX;
+  else if (is_sample && paragraph != 0 && image_has(p, data, 1))
     available = p.music.player.module.size - data;
   const uint32_t length = std::min(h ? image_u32(p, h + ins::kLength) : 0u, available);
   const uint32_t loop_begin = h ? image_u32(p, h + ins::kLoopBegin) : 0;

@@ -5,10 +5,9 @@
 // path's realtime factor and the player's ratios against libopenmpt.
 #include <benchmark/benchmark.h>
 
-#include <libopenmpt/libopenmpt.hpp>
-
 #include <chrono>
 #include <cstdio>
+#include <libopenmpt/libopenmpt.hpp>
 #include <map>
 #include <memory>
 #include <string>

@@ -19,10 +19,12 @@ namespace {
 // A DOS folder holding the fixture issue's MP#64.EXE: load-image bytes, then the archive.
 const std::string& dos_dir() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mp64-article-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "mp64-article-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     std::ifstream in(MP64_FIXTURE_ARCHIVE, std::ios::binary);
-    const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string archive((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     std::ofstream out(std::filesystem::path(pattern) / "MP#64.EXE", std::ios::binary);
     out << "MZ" << std::string(2998, '\x90') << archive;
     return pattern;

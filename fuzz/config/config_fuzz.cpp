@@ -17,7 +17,8 @@ namespace {
 
 const std::string& dos_dir() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mp64-config-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "mp64-config-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     return pattern;
   }();
@@ -29,7 +30,8 @@ const std::string& dos_dir() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 64) return 0;  // the reader reads five bytes; longer files say nothing more
   {
-    std::ofstream out(std::filesystem::path(dos_dir()) / frame::kConfigName, std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::path(dos_dir()) / frame::kConfigName,
+                      std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
   static const data::IssueData issue;

@@ -21,7 +21,8 @@ const pack::Issue& fixture() {
     std::vector<pack::Problem> problems;
     pack::Bytes text;
     if (!pack::read_file(MP64_FIXTURE_MANIFEST, text)) std::abort();
-    const pack::Manifest m = pack::parse_manifest(std::string(text.begin(), text.end()), MP64_FIXTURE_MANIFEST, problems);
+    const pack::Manifest m = pack::parse_manifest(std::string(text.begin(), text.end()),
+                                                  MP64_FIXTURE_MANIFEST, problems);
     pack::Issue i = pack::read_issue(m, problems);
     if (pack::has_errors(problems)) std::abort();
     return i;
@@ -43,7 +44,8 @@ std::vector<pack::Payload*> slots(pack::Issue& issue) {
 void expect_stream(const pack::PackedIssue& packed, uint32_t at, const pack::Bytes& payload) {
   if (at >= packed.archive.size()) __builtin_trap();
   std::vector<uint8_t> out;
-  if (dcl::explode_buffer(packed.archive.data() + at, packed.archive.size() - at, out) != dcl::kExplodeOk)
+  if (dcl::explode_buffer(packed.archive.data() + at, packed.archive.size() - at, out) !=
+      dcl::kExplodeOk)
     __builtin_trap();
   if (out != payload) __builtin_trap();
 }
@@ -58,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pack::Issue issue;
   if (pick == 0) {
     // The manifest itself, its paths relative to the fixture's folder.
-    const pack::Manifest m =
-        pack::parse_manifest(std::string(bytes.begin(), bytes.end()), MP64_FIXTURE_MANIFEST, problems);
+    const pack::Manifest m = pack::parse_manifest(std::string(bytes.begin(), bytes.end()),
+                                                  MP64_FIXTURE_MANIFEST, problems);
     if (pack::has_errors(problems)) return 0;
     issue = pack::read_issue(m, problems);
     if (pack::has_errors(problems)) return 0;
@@ -75,9 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const pack::PackedIssue packed = pack::pack_issue(issue);
   if (packed.block_table[0] != -int32_t(packed.archive.size())) __builtin_trap();
-  for (const pack::IssueEntry& e : issue.entries) expect_stream(packed, packed.entry_offsets[e.line], e.payload.bytes);
+  for (const pack::IssueEntry& e : issue.entries)
+    expect_stream(packed, packed.entry_offsets[e.line], e.payload.bytes);
   for (std::size_t i = 0; i < issue.cels.size(); ++i)
-    expect_stream(packed, uint32_t(packed.block_table[2]) + packed.cels[i].offset, issue.cels[i].payload.bytes);
+    expect_stream(packed, uint32_t(packed.block_table[2]) + packed.cels[i].offset,
+                  issue.cels[i].payload.bytes);
   if (pack::tables_source(packed, "fuzz").empty()) __builtin_trap();
   return 0;
 }

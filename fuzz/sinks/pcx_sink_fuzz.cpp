@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::feed_in_calls(*rig.p, display::write_pcx_sink, calls, data, size);
   archive::load_picture_palette(*rig.p);
   // In the banked mode no pixel lands past the frame's last byte.
-  if (!rig.p->display.picture_mode_changed) fuzz::expect_vram_from(*rig.vga, display::kFrameBytes, kFill);
+  if (!rig.p->display.picture_mode_changed)
+    fuzz::expect_vram_from(*rig.vga, display::kFrameBytes, kFill);
   return 0;
 }

@@ -17,19 +17,31 @@ struct Fixed {
 
 // Keys with the same code whatever the modifiers (after the special forms below).
 constexpr Fixed kFixed[] = {
-    {"Enter", {0x1C, 0x0D}},     {"NumpadEnter", {0x1C, 0x0D}}, {"Escape", {0x01, 0x1B}},
-    {"Tab", {0x0F, 0x09}},       {"Backspace", {0x0E, 0x08}},   {"ArrowUp", {0x48, 0}},
-    {"ArrowDown", {0x50, 0}},    {"ArrowLeft", {0x4B, 0}},      {"ArrowRight", {0x4D, 0}},
-    {"Home", {0x47, 0}},         {"End", {0x4F, 0}},            {"PageUp", {0x49, 0}},
-    {"PageDown", {0x51, 0}},     {"Insert", {0x52, 0}},         {"Delete", {0x53, 0}},
-    {"NumpadAdd", {0x4E, '+'}},  {"NumpadSubtract", {0x4A, '-'}},
-    {"NumpadMultiply", {0x37, '*'}}, {"NumpadDivide", {0x35, '/'}},
+    {"Enter", {0x1C, 0x0D}},
+    {"NumpadEnter", {0x1C, 0x0D}},
+    {"Escape", {0x01, 0x1B}},
+    {"Tab", {0x0F, 0x09}},
+    {"Backspace", {0x0E, 0x08}},
+    {"ArrowUp", {0x48, 0}},
+    {"ArrowDown", {0x50, 0}},
+    {"ArrowLeft", {0x4B, 0}},
+    {"ArrowRight", {0x4D, 0}},
+    {"Home", {0x47, 0}},
+    {"End", {0x4F, 0}},
+    {"PageUp", {0x49, 0}},
+    {"PageDown", {0x51, 0}},
+    {"Insert", {0x52, 0}},
+    {"Delete", {0x53, 0}},
+    {"NumpadAdd", {0x4E, '+'}},
+    {"NumpadSubtract", {0x4A, '-'}},
+    {"NumpadMultiply", {0x37, '*'}},
+    {"NumpadDivide", {0x35, '/'}},
 };
 
 // Ctrl with the cursor block has codes of its own (the AT BIOS's).
 constexpr Fixed kCtrl[] = {
-    {"ArrowLeft", {0x73, 0}}, {"ArrowRight", {0x74, 0}}, {"End", {0x75, 0}},
-    {"PageDown", {0x76, 0}},  {"Home", {0x77, 0}},       {"PageUp", {0x84, 0}},
+    {"ArrowLeft", {0x73, 0}}, {"ArrowRight", {0x74, 0}},   {"End", {0x75, 0}},
+    {"PageDown", {0x76, 0}},  {"Home", {0x77, 0}},         {"PageUp", {0x84, 0}},
     {"Enter", {0x1C, 0x0A}},  {"Backspace", {0x0E, 0x7F}},
 };
 
@@ -40,9 +52,9 @@ struct Pad {
   char digit;
 };
 constexpr Pad kPad[] = {
-    {"Numpad7", 0x47, '7'}, {"Numpad8", 0x48, '8'}, {"Numpad9", 0x49, '9'},
-    {"Numpad4", 0x4B, '4'}, {"Numpad5", 0x4C, '5'}, {"Numpad6", 0x4D, '6'},
-    {"Numpad1", 0x4F, '1'}, {"Numpad2", 0x50, '2'}, {"Numpad3", 0x51, '3'},
+    {"Numpad7", 0x47, '7'}, {"Numpad8", 0x48, '8'},       {"Numpad9", 0x49, '9'},
+    {"Numpad4", 0x4B, '4'}, {"Numpad5", 0x4C, '5'},       {"Numpad6", 0x4D, '6'},
+    {"Numpad1", 0x4F, '1'}, {"Numpad2", 0x50, '2'},       {"Numpad3", 0x51, '3'},
     {"Numpad0", 0x52, '0'}, {"NumpadDecimal", 0x53, '.'},
 };
 

@@ -12,8 +12,14 @@
 namespace host::web::page {
 
 struct InputEvent {
-  enum class Kind : int { None = 0, KeyDown = 1, PointerMove = 2, PointerDown = 3, PointerUp = 4,
-                          Blur = 5 };
+  enum class Kind : int {
+    None = 0,
+    KeyDown = 1,
+    PointerMove = 2,
+    PointerDown = 3,
+    PointerUp = 4,
+    Blur = 5
+  };
   Kind kind = Kind::None;
   // Keys: KeyboardEvent.code and .key, the modifiers (bit 0 Shift, 1 Ctrl,
   // 2 Alt, 3 AltGr, 4 Num Lock).

@@ -62,10 +62,15 @@ void WebHost::sync_clock(pc::Machine& m) {
   if (!spin_.spinning(wall) || behind) return;
   const pc::Nanos next = m.sched.next_time();
   if (next <= m.now()) return;  // something is due: no sleeping
-  const pc::Nanos wake = std::min(clock_.wall_time(next), wall + kLongestSleep);
-  if (wake <= wall) return;
-  sleep_until(wake);
+  sleep_until(wall + sleep_length(clock_.wall_time(next) - wall));
   pump(m);
+}
+
+// Until the next device event, but not so briefly that waking costs more
+// than it saves: events passed while asleep run late, in their order, as
+// the clock catches up (kMaxStep at a time).
+pc::Nanos WebHost::sleep_length(pc::Nanos to_next) {
+  return std::clamp(to_next, kShortestSleep, kLongestSleep);
 }
 
 // A blocking wait found nothing: nothing happens in the machine before its
@@ -73,9 +78,8 @@ void WebHost::sync_clock(pc::Machine& m) {
 void WebHost::idle(pc::Machine& m, pc::Nanos until) {
   const pc::Nanos wall = wall_now();
   const pc::Nanos next = std::max(until, m.sched.next_time());
-  const pc::Nanos wake = std::min(clock_.wall_time(next), wall + kLongestSleep);
-  if (wake <= wall && wall - last_yield_ < kBusySlice) return;
-  sleep_until(std::max(wake, wall));
+  if (clock_.machine_time(wall, m.now()) > m.now()) return;  // the clock is catching up
+  sleep_until(wall + sleep_length(clock_.wall_time(next) - wall));
   pump(m);
 }
 
@@ -95,7 +99,8 @@ void WebHost::retrace(pc::Machine& m) {
   auto* vga = m.find<pc::video::Vga>();
   if (!vga) return;
   last_present_ = wall;
-  if (update_canvas_frame(pc::video::render_picture(*vga), frame_)) {
+  if (screen_changed(*vga, screen_) &&
+      update_canvas_frame(pc::video::render_picture(*vga), frame_)) {
     page::show(frame_);
     ++presented_;
   }

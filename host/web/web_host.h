@@ -14,6 +14,7 @@
 #include "host/sdl/real_clock.h"
 #include "host/web/canvas_frame.h"
 #include "host/web/kept_files.h"
+#include "host/web/screen_state.h"
 #include "pc/host.h"
 
 namespace host::web {
@@ -30,7 +31,9 @@ class WebHost : public pc::Host {
   static constexpr pc::Nanos kMaxStep = 200 * pc::kMicro;
   // The browser gets a turn at least this often, whatever the program does.
   static constexpr pc::Nanos kBusySlice = 25 * pc::kMilli;
-  // Longest sleep of a polling program; input ends it at once.
+  // Sleeps of a waiting program: browsers wake a page no sooner than a few
+  // milliseconds anyway; input ends a sleep at once.
+  static constexpr pc::Nanos kShortestSleep = 4 * pc::kMilli;
   static constexpr pc::Nanos kLongestSleep = 10 * pc::kMilli;
 
   explicit WebHost(std::string dos_dir);
@@ -48,6 +51,7 @@ class WebHost : public pc::Host {
   void pump(pc::Machine& m);
   void handle(pc::Machine& m, const page::InputEvent& e);
   void sleep_until(pc::Nanos wall_wake);
+  static pc::Nanos sleep_length(pc::Nanos to_next);
   void flush_audio();
   void housekeeping(pc::Nanos wall);
 
@@ -55,6 +59,7 @@ class WebHost : public pc::Host {
   RealClock clock_;
   SpinDetector spin_;
   MouseFollow mouse_;
+  ScreenState screen_;
   CanvasFrame frame_;
   KeptFiles kept_;
   std::vector<float> audio_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 #include "frame/frame.h"
 #include "frame/program.h"
@@ -48,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Starts, frame_clock,
                                            ClockCase{"LastSecondOfAMinute", 12, 30, 59, 10},
                                            ClockCase{"LastSecondOfAnHour", 13, 59, 59, 80},
                                            ClockCase{"LastSecondOfTheDay", 23, 59, 59, 50}),
-                         [](const ::testing::TestParamInfo<ClockCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<ClockCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -4,10 +4,9 @@
 // the reader.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "tests/frame/scenario.h"
 
@@ -55,13 +54,12 @@ TEST_P(frame_command_line, OnlyATwoCharacterTailEndingInUpperCaseMIsTheSwitch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, frame_command_line,
-                         ::testing::Values(TailCase{"MP#64.EXE M", true}, TailCase{"MP#64.EXE/M", true},
-                                           TailCase{"MP#64.EXE m", false},
-                                           TailCase{"MP#64.EXE /M", false},
-                                           TailCase{"MP#64.EXE MM", false},
-                                           TailCase{"MP#64.EXE M X", false},
-                                           TailCase{"MP#64.EXE", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Tails, frame_command_line,
+    ::testing::Values(TailCase{"MP#64.EXE M", true}, TailCase{"MP#64.EXE/M", true},
+                      TailCase{"MP#64.EXE m", false}, TailCase{"MP#64.EXE /M", false},
+                      TailCase{"MP#64.EXE MM", false}, TailCase{"MP#64.EXE M X", false},
+                      TailCase{"MP#64.EXE", false}));
 
 TEST(frame_command_line_resize, TheBlockIsShrunkButNeverBelowTheProgram) {
   scenario::Scenario s;

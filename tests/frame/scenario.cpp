@@ -31,7 +31,9 @@ std::string config_bytes(uint8_t adapter, uint8_t music, uint16_t mode, uint8_t 
   return std::string{char(adapter), char(music), char(mode & 0xFF), char(mode >> 8), char(hidden)};
 }
 
-std::string vesa_config(uint8_t music, uint8_t hidden) { return config_bytes(1, music, 0x4F02, hidden); }
+std::string vesa_config(uint8_t music, uint8_t hidden) {
+  return config_bytes(1, music, 0x4F02, hidden);
+}
 
 Scenario::Scenario() {
   std::string tmpl = (fs::temp_directory_path() / "mp64-scenario-XXXXXX").string();
@@ -54,7 +56,9 @@ std::string Scenario::read(const std::string& name) const {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool Scenario::exists(const std::string& name) const { return fs::exists(path(name)); }
+bool Scenario::exists(const std::string& name) const {
+  return fs::exists(path(name));
+}
 
 std::vector<std::string> Scenario::new_files() const {
   std::vector<std::string> names;
@@ -73,8 +77,8 @@ Run Scenario::run(const std::string& script, const std::vector<std::string>& opt
   write("run.script", script);
   std::error_code ec;
   fs::remove(path("trace.txt"), ec);
-  std::vector<std::string> args = {path(kProgram), "--script", path("run.script"), "--dos-dir", dir_,
-                                   "--out-dir", dir_};
+  std::vector<std::string> args = {
+      path(kProgram), "--script", path("run.script"), "--dos-dir", dir_, "--out-dir", dir_};
   if (traced) args.insert(args.end(), {"--trace", path("trace.txt")});
   args.insert(args.end(), options.begin(), options.end());
 
@@ -90,7 +94,8 @@ Run Scenario::run(const std::string& script, const std::vector<std::string>& opt
     _exit(127);
   }
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) out.exit_code = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    out.exit_code = WEXITSTATUS(status);
   out.console = read("console.txt");
   if (traced) out.trace = read_lines(path("trace.txt"));
   return out;

@@ -21,12 +21,15 @@ constexpr char kGusLine[] =
 constexpr char kSbLine[] =
     "int 10 ax=1301 bx=0005 cx=0036 dx=0804 \"Tal\\xa0ltam egy Sound Blaster /kompatibilis/ "
     "hangk\\xa0rty\\xa0t!\"";
-constexpr char kQuestionLine[] = "int 10 ax=1301 bx=0002 cx=0014 dx=0a04 \"Akarsz zen\\x82t? (I/N) \"";
+constexpr char kQuestionLine[] =
+    "int 10 ax=1301 bx=0002 cx=0014 dx=0a04 \"Akarsz zen\\x82t? (I/N) \"";
 
 TEST(frame_setup, NoXmsDriverEndsWithTheMessageBeforeTheConfiguration) {
   scenario::Scenario s;
   auto run = s.run("wait 10\n", {"--no-xms"});
-  EXPECT_EQ(run.console, "Nincs XMS Driver a mem\xA2ri\xA0" "ban!\r\n");
+  EXPECT_EQ(run.console,
+            "Nincs XMS Driver a mem\xA2ri\xA0"
+            "ban!\r\n");
   EXPECT_EQ(find_line(run.trace, "int 21 ah=3d \"MP#64.CFG\""), -1);
   EXPECT_EQ(count_lines(run.trace, "int 10"), 0) << "no mode is set";
   ASSERT_FALSE(run.trace.empty());
@@ -38,9 +41,9 @@ TEST(frame_setup, FirstRunWithoutACardTellsSoAsksNothingAndWritesMusicOff) {
   scenario::Scenario s;
   auto run = s.run("wait 30\nshot setup.png\nkey 1\nwait 30\n", {"--card", "none"});
   const auto& t = run.trace;
-  EXPECT_TRUE(in_order(t, {"int 10 ax=0012", "int 21 ah=3d \"MP#64.CFG\" -> error 0002",
-                           "int 10 ax=0012", kNoCardLine,
-                           "int 10 ax=1301 bx=0005 cx=0014 dx=0c04 \"DETECTED:           \""}));
+  EXPECT_TRUE(in_order(
+      t, {"int 10 ax=0012", "int 21 ah=3d \"MP#64.CFG\" -> error 0002", "int 10 ax=0012",
+          kNoCardLine, "int 10 ax=1301 bx=0005 cx=0014 dx=0c04 \"DETECTED:           \""}));
   EXPECT_EQ(find_line(t, kQuestionLine), -1);
   EXPECT_EQ(s.read("MP#64.CFG"), scenario::config_bytes(1, 0, 0x4F02, 0));
   EXPECT_TRUE(in_order(t, {"int 21 ah=08 -> 31", "int 21 ah=3c cx=0020 \"MP#64.CFG\"",
@@ -113,13 +116,14 @@ TEST_P(frame_adapter_menu, TheKeyAloneDecidesTheAdapterCodeAndModeWord) {
   EXPECT_EQ(s.read("MP#64.CFG"), scenario::config_bytes(c.code, 0, c.mode, 0)) << c.keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, frame_adapter_menu,
-    ::testing::Values(MenuCase{"0", 0, 0x005F}, MenuCase{"9", 9, 0x002E}, MenuCase{"A", 10, 0x005F},
-                      MenuCase{"b", 11, 0x002E}, MenuCase{"I", 18, 0x0059}, MenuCase{"i", 18, 0x0059},
-                      MenuCase{"M", 22, 0x005E}, MenuCase{"m", 22, 0x005E},
-                      MenuCase{"Home", 16, 0x0069}, MenuCase{"Right", 22, 0x005E},
-                      MenuCase{"N z Space / 2", 2, 0x005D}));
+INSTANTIATE_TEST_SUITE_P(Keys, frame_adapter_menu,
+                         ::testing::Values(MenuCase{"0", 0, 0x005F}, MenuCase{"9", 9, 0x002E},
+                                           MenuCase{"A", 10, 0x005F}, MenuCase{"b", 11, 0x002E},
+                                           MenuCase{"I", 18, 0x0059}, MenuCase{"i", 18, 0x0059},
+                                           MenuCase{"M", 22, 0x005E}, MenuCase{"m", 22, 0x005E},
+                                           MenuCase{"Home", 16, 0x0069},
+                                           MenuCase{"Right", 22, 0x005E},
+                                           MenuCase{"N z Space / 2", 2, 0x005D}));
 
 TEST(frame_setup, EscInTheChooserEndsInTextModeWithoutAFile) {
   scenario::Scenario s;
@@ -145,9 +149,10 @@ TEST(frame_setup, LaterRunsReadTheFileAndSkipTheDialog) {
   EXPECT_EQ(count_lines(t, "int 10 ax=1301"), 0);
   EXPECT_EQ(find_line(t, "int 21 ah=3c cx=0020 \"MP#64.CFG\""), -1);
   EXPECT_EQ(find_line(t, "int 21 ah=3c"), -1) << "the modules exist: nothing is written";
-  EXPECT_TRUE(in_order(t, {"int 10 ax=0012", "int 21 ah=3d \"MP#64.CFG\"",
-                           "int 21 ah=3f bx=0005 cx=0005 -> 0005", "int 21 ah=3e bx=0005",
-                           "int 10 ax=0012", "int 21 ah=3d \"MP#64_1.S3M\"", "int 10 ax=4f02 bx=0101"}));
+  EXPECT_TRUE(
+      in_order(t, {"int 10 ax=0012", "int 21 ah=3d \"MP#64.CFG\"",
+                   "int 21 ah=3f bx=0005 cx=0005 -> 0005", "int 21 ah=3e bx=0005", "int 10 ax=0012",
+                   "int 21 ah=3d \"MP#64_1.S3M\"", "int 10 ax=4f02 bx=0101"}));
 }
 
 TEST(frame_setup, AShortFileLeavesTheMissingFieldsZero) {

@@ -22,8 +22,9 @@ class frame_shutdown : public ::testing::TestWithParam<QuitCase> {};
 TEST_P(frame_shutdown, EveryQuitActionEndsInTheSameSequence) {
   scenario::Scenario s;
   s.write("MP#64.CFG", scenario::vesa_config());
-  auto run = s.run(std::string(scenario::kToContents) + GetParam().actions + "\nwait 30\nshot after.png\n",
-                   {"--card", "none"});
+  auto run =
+      s.run(std::string(scenario::kToContents) + GetParam().actions + "\nwait 30\nshot after.png\n",
+            {"--card", "none"});
   EXPECT_EQ(run.exit_code, 0);
   const auto& t = run.trace;
   ASSERT_GE(t.size(), 4u);
@@ -37,12 +38,12 @@ TEST_P(frame_shutdown, EveryQuitActionEndsInTheSameSequence) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quits, frame_shutdown,
-    ::testing::Values(QuitCase{"EscOnContents", "key Esc"},
-                      QuitCase{"DosButtonOnContents", "click left 496 447"},
-                      QuitCase{"DosButtonInViewer", "key Enter\nwait 20\nclick left 496 447"},
-                      QuitCase{"EscInExportChooser", "click left 420 447\nwait 10\nkey Esc"},
-                      QuitCase{"DosButtonInExportChooser", "click left 420 447\nwait 10\nclick left 496 447"},
-                      QuitCase{"DosButtonInMusicChooser", "click left 358 447\nwait 10\nclick left 496 447"}),
+    ::testing::Values(
+        QuitCase{"EscOnContents", "key Esc"}, QuitCase{"DosButtonOnContents", "click left 496 447"},
+        QuitCase{"DosButtonInViewer", "key Enter\nwait 20\nclick left 496 447"},
+        QuitCase{"EscInExportChooser", "click left 420 447\nwait 10\nkey Esc"},
+        QuitCase{"DosButtonInExportChooser", "click left 420 447\nwait 10\nclick left 496 447"},
+        QuitCase{"DosButtonInMusicChooser", "click left 358 447\nwait 10\nclick left 496 447"}),
     [](const ::testing::TestParamInfo<QuitCase>& i) { return std::string(i.param.name); });
 
 TEST(frame_shutdown_music, TheMusicStopsFirstAndNoMouseMeansNoSensitivityCall) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 
 #include "tests/frame/scenario.h"
 
@@ -26,7 +27,8 @@ struct Wait {
 // The clock readings between two trace lines.
 Wait clock_readings(const std::vector<std::string>& t, long from, long to) {
   Wait w;
-  for (long l = find_line(t, "int 21 ah=2c", from); l >= 0 && l < to; l = find_line(t, "int 21 ah=2c", l + 1)) {
+  for (long l = find_line(t, "int 21 ah=2c", from); l >= 0 && l < to;
+       l = find_line(t, "int 21 ah=2c", l + 1)) {
     if (w.first < 0) w.first = l;
     w.last = l;
   }
@@ -91,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A held button ends both waits at their first poll.
         TitleCase{"HeldButtonFlashesBoth", "down left\nwait 10s\n", {}, 0, 2, 0, 2},
         // Without a mouse the buttons are not read at all.
-        TitleCase{"NoMouseIgnoresButtons", "down left\nwait 10s\n", {"--no-mouse"}, 200, 300, 400, 500}),
+        TitleCase{
+            "NoMouseIgnoresButtons", "down left\nwait 10s\n", {"--no-mouse"}, 200, 300, 400, 500}),
     [](const ::testing::TestParamInfo<TitleCase>& i) { return std::string(i.param.name); });
 
 TEST(frame_title_keys, AKeyEndingAWaitIsReadThroughTheBiosAndUsedUp) {
@@ -118,7 +121,8 @@ TEST(frame_title_minute, AWaitAcrossAMinuteLastsAsLongAsAnyOther) {
   auto waits = title_waits(run.trace);
   ASSERT_EQ(waits.size(), 2u);
   ASSERT_GE(waits[0].first, 0);
-  EXPECT_EQ(run.trace[size_t(waits[0].first)].substr(0, 29), "int 21 ah=2c -> cx=0000 dx=3a") << "it starts in second 58";
+  EXPECT_EQ(run.trace[size_t(waits[0].first)].substr(0, 29), "int 21 ah=2c -> cx=0000 dx=3a")
+      << "it starts in second 58";
   const long w1 = wait_hundredths(run.trace, waits[0]);
   EXPECT_GE(w1, 200);
   EXPECT_LE(w1, 300);

@@ -78,14 +78,12 @@ TEST(music_play_tool, LogsTheRowsOfTheCourse) {
   EXPECT_EQ(lines, expected);
 }
 
-TEST(music_play_tool, RefusesWhatItCannotDoYet) {
+TEST(music_play_tool, RefusesWhatItCannotDo) {
   Folder f;
   const fs::path module = f.path / "course.s3m";
   const std::vector<uint8_t> bytes = s3m::write_s3m(course_module());
   std::ofstream(module, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  EXPECT_EQ(run(module.string() + " --card sb"), 2);
-  EXPECT_EQ(run(module.string() + " --card gus"), 2);
   EXPECT_EQ(run(module.string() + " --wav " + (f.path / "out.wav").string()), 2);
   EXPECT_EQ(run(module.string() + " --card opl"), 2);
   EXPECT_EQ(run((f.path / "missing.s3m").string()), 1);

@@ -32,12 +32,14 @@ std::vector<scenario::Png> run_shots(Scenario& s, const std::vector<std::string>
     script += inputs[i] + "\nwait 5\nshot shot" + std::to_string(i) + ".png\n";
   s.run(script, {}, false);
   std::vector<scenario::Png> shots;
-  for (size_t i = 0; i < inputs.size(); ++i) shots.push_back(s.shot("shot" + std::to_string(i) + ".png"));
+  for (size_t i = 0; i < inputs.size(); ++i)
+    shots.push_back(s.shot("shot" + std::to_string(i) + ".png"));
   return shots;
 }
 
 // Runs the steps in one run, a screenshot after each, and checks them all.
-void run_steps(Scenario& s, const std::vector<Step>& steps, const std::vector<std::string>& options = {}) {
+void run_steps(Scenario& s, const std::vector<Step>& steps,
+               const std::vector<std::string>& options = {}) {
   std::string script = scenario::kToContents;
   for (size_t i = 0; i < steps.size(); ++i)
     script += std::string(steps[i].input) + "\nwait 5\nshot step" + std::to_string(i) + ".png\n";
@@ -83,41 +85,43 @@ INSTANTIATE_TEST_SUITE_P(Switch, reader_contents_lock,
 TEST(reader_contents, EveryHighlightKeyFollowsItsRule) {
   Scenario s;
   s.write("MP#64.CFG", scenario::vesa_config());
-  run_steps(s, {
-                   {"wait 1", "01/03", {10, 4}},           // the first entry of the page
-                   {"key Up", "01/03", {10, 4}},           // nothing above it
-                   {"key Down", "01/03", {10, 5}},
-                   {"key Down", "01/03", {10, 7}},         // over a blank line
-                   {"key Down", "01/03", {10, 8}},
-                   {"key Down", "01/03", {10, 13}},        // over blank, separator, heading
-                   {"key PgDn", "01/03", {10, 17}},        // the column's last entry
-                   {"key Down", "01/03", {10, 17}},        // only blank lines follow
-                   {"key PgUp", "01/03", {10, 4}},
-                   {"key Right", "01/03", {320, 4}},       // e + 20 is an entry
-                   {"key Left", "01/03", {10, 4}},         // e - 20 is an entry
-                   {"key Down\nwait 3\nkey Right", "01/03", {320, 4}},  // 25 is not: the column's first
-                   {"key Down", "01/03", {320, 10}},
-                   {"key Right", "02/03", {10, 10}},       // the next page, same row
-                   {"key Right", "03/03", {320, 4}},       // right column empty: next page's first
-                   {"key Left", "02/03", {10, 4}},         // left column empty: previous page's first
-                   {"key Left", "01/03", {320, 4}},        // e - 20: the previous page's right column
-                   {"key End", "03/03", {320, 4}},
-                   {"key Home", "01/03", {10, 4}},
-                   {"key Home", "01/03", {10, 4}},
-               });
+  run_steps(
+      s, {
+             {"wait 1", "01/03", {10, 4}},  // the first entry of the page
+             {"key Up", "01/03", {10, 4}},  // nothing above it
+             {"key Down", "01/03", {10, 5}},
+             {"key Down", "01/03", {10, 7}},  // over a blank line
+             {"key Down", "01/03", {10, 8}},
+             {"key Down", "01/03", {10, 13}},  // over blank, separator, heading
+             {"key PgDn", "01/03", {10, 17}},  // the column's last entry
+             {"key Down", "01/03", {10, 17}},  // only blank lines follow
+             {"key PgUp", "01/03", {10, 4}},
+             {"key Right", "01/03", {320, 4}},                    // e + 20 is an entry
+             {"key Left", "01/03", {10, 4}},                      // e - 20 is an entry
+             {"key Down\nwait 3\nkey Right", "01/03", {320, 4}},  // 25 is not: the column's first
+             {"key Down", "01/03", {320, 10}},
+             {"key Right", "02/03", {10, 10}},  // the next page, same row
+             {"key Right", "03/03", {320, 4}},  // right column empty: next page's first
+             {"key Left", "02/03", {10, 4}},    // left column empty: previous page's first
+             {"key Left", "01/03", {320, 4}},   // e - 20: the previous page's right column
+             {"key End", "03/03", {320, 4}},
+             {"key Home", "01/03", {10, 4}},
+             {"key Home", "01/03", {10, 4}},
+         });
 }
 
 TEST(reader_contents, HoverMovesTheHighlightOnlyOverEntriesAndTheClickKeepsTheQuirk) {
   Scenario s;
   s.write("MP#64.CFG", scenario::vesa_config());
-  run_steps(s, {
-                   {"mouse 320 169", "01/03", {320, 4}},   // x 311 to 330 is the right column to the hover
-                   {"mouse 100 137", "01/03", {320, 4}},   // a heading row
-                   {"mouse 315 185", "01/03", {320, 4}},   // a blank row of the right column
-                   {"mouse 100 200", "01/03", {320, 4}},   // a blank row of the left column
-                   {"mouse 600 440\nwait 3\nkey Down", "01/03", {320, 10}},
-                   {"wait 10", "01/03", {320, 10}},        // the pointer at rest does not pull it back
-               });
+  run_steps(
+      s, {
+             {"mouse 320 169", "01/03", {320, 4}},  // x 311 to 330 is the right column to the hover
+             {"mouse 100 137", "01/03", {320, 4}},  // a heading row
+             {"mouse 315 185", "01/03", {320, 4}},  // a blank row of the right column
+             {"mouse 100 200", "01/03", {320, 4}},  // a blank row of the left column
+             {"mouse 600 440\nwait 3\nkey Down", "01/03", {320, 10}},
+             {"wait 10", "01/03", {320, 10}},  // the pointer at rest does not pull it back
+         });
 }
 
 struct ZoneStep {
@@ -131,7 +135,7 @@ TEST(reader_contents, PageZonesAndPageButtonsTurnAndShowTheirLooks) {
   s.write("MP#64.CFG", scenario::vesa_config());
   const std::vector<ZoneStep> steps = {
       {"wait 1", "01/03", true, false},
-      {"click left 5 200", "01/03", true, false},    // nothing before the first page
+      {"click left 5 200", "01/03", true, false},  // nothing before the first page
       {"click right 5 200", "01/03", true, false},
       {"click left 630 200", "02/03", false, false},
       {"click right 630 200", "03/03", false, true},  // right: the last page
@@ -163,8 +167,8 @@ TEST(reader_contents, PageZonesAndPageButtonsTurnAndShowTheirLooks) {
 TEST(reader_contents, ButtonsShowThePressedLookWhileHeldAndTheColourCycles) {
   Scenario s;
   s.write("MP#64.CFG", scenario::vesa_config());
-  auto shots = run_shots(s, {"mouse 80 447\nwait 2\ndown left\nwait 5", "up left", "click left 80 447",
-                             "click left 80 447", "click left 80 447",
+  auto shots = run_shots(s, {"mouse 80 447\nwait 2\ndown left\nwait 5", "up left",
+                             "click left 80 447", "click left 80 447", "click left 80 447",
                              "mouse 290 447\nwait 2\ndown left\nwait 5", "up left"});
   ASSERT_EQ(shots.size(), 7u);
   EXPECT_TRUE(button_pressed(shots[0], kColor));
@@ -203,7 +207,7 @@ TEST_P(reader_pointer_protocol, RedrawsUnderThePointerLeaveNoGhost) {
   with.write("MP#64.CFG", scenario::vesa_config());
   without.write("MP#64.CFG", scenario::vesa_config());
   const std::string action = GetParam().action;
-  with.run(std::string(scenario::kToContents) + "mouse 404 300\nwait 5\n" + action +
+  with.run(std::string(scenario::kToContents) + "mouse 40 166\nwait 5\n" + action +
                "\nwait 5\nmouse 600 440\nwait 5\nshot end.png\n",
            {}, false);
   without.run(std::string(scenario::kToContents) + action + "\nwait 10\nshot end.png\n", {}, false);
@@ -217,7 +221,8 @@ TEST_P(reader_pointer_protocol, RedrawsUnderThePointerLeaveNoGhost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, reader_pointer_protocol,
-    ::testing::Values(DrawCase{"PageByKey", "key End"}, DrawCase{"PageByRightKey", "key Right\nwait 3\nkey Right"},
+    ::testing::Values(DrawCase{"PageByKey", "key End"},
+                      DrawCase{"PageByRightKey", "key Right\nwait 3\nkey Right"},
                       DrawCase{"ArticleAndBack", "key Enter\nwait 5\nkey Right\nwait 5\nkey Esc"},
                       DrawCase{"PictureAndBack", "key PgDn\nwait 3\nkey Enter\nwait 5\nkey Space"},
                       DrawCase{"BossAndBack", "key F10\nwait 5\nkey Space"}),

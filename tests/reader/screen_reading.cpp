@@ -12,7 +12,8 @@ namespace {
 
 const std::vector<uint8_t>& font() {
   static const std::vector<uint8_t> bytes = [] {
-    std::ifstream in(std::string(MP64_READER_FIXTURE_DIR) + "/tables/glyph_font.bin", std::ios::binary);
+    std::ifstream in(std::string(MP64_READER_FIXTURE_DIR) + "/tables/glyph_font.bin",
+                     std::ios::binary);
     std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
     b.resize(4096);
     return b;
@@ -46,7 +47,9 @@ std::string text_at(const Png& png, int x, int y, int count, int advance, int co
   return out;
 }
 
-std::string page_number(const Png& png, int colour) { return text_at(png, 480, 62, 5, 8, colour); }
+std::string page_number(const Png& png, int colour) {
+  return text_at(png, 480, 62, 5, 8, colour);
+}
 
 std::optional<BarSpot> contents_bar(const Png& png) {
   for (int x : {10, 320})

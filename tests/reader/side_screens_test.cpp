@@ -28,14 +28,16 @@ std::string fixture_file(const std::string& name) {
 }
 
 std::vector<Png> run_shots(Scenario& s, const std::vector<std::string>& inputs,
-                           const std::vector<std::string>& options = {}, scenario::Run* run = nullptr) {
+                           const std::vector<std::string>& options = {},
+                           scenario::Run* run = nullptr) {
   std::string script = scenario::kToContents;
   for (size_t i = 0; i < inputs.size(); ++i)
     script += inputs[i] + "\nwait 5\nshot shot" + std::to_string(i) + ".png\n";
   auto r = s.run(script, options, run != nullptr);
   if (run) *run = std::move(r);
   std::vector<Png> shots;
-  for (size_t i = 0; i < inputs.size(); ++i) shots.push_back(s.shot("shot" + std::to_string(i) + ".png"));
+  for (size_t i = 0; i < inputs.size(); ++i)
+    shots.push_back(s.shot("shot" + std::to_string(i) + ".png"));
   return shots;
 }
 
@@ -60,14 +62,14 @@ TEST(reader_music_chooser, KeysHoverClicksAndTheNoticeWithMusicOff) {
       {"key Up", Shows::kChooser, 10},
       {"key Up\nwait 2\nkey Up", Shows::kChooser, 9},
       {"key F1\nwait 2\nkey F10\nwait 2\nkey Left", Shows::kChooser, 9},  // no other key works here
-      {"mouse 300 251", Shows::kChooser, 10},                           // the hover moves the bar
-      {"mouse 300 330", Shows::kChooser, 10},                           // a row without a choice
+      {"mouse 300 251", Shows::kChooser, 10},                             // the hover moves the bar
+      {"mouse 300 330", Shows::kChooser, 10},                             // a row without a choice
       {"key Enter", Shows::kNotice, 0},
       {"wait 20\nkey Space", Shows::kContents, 0},  // a key closes it and is used up
       {std::string(open) + "click left 300 251", Shows::kNotice, 0},
       {"wait 20\nclick left 300 251", Shows::kContents, 0},  // a mouse button closes it
       {std::string(open) + "key Enter\nwait 7s", Shows::kNotice, 0},
-      {"wait 1500ms", Shows::kContents, 0},  // and about 8 seconds do
+      {"wait 1500ms", Shows::kContents, 0},                            // and about 8 seconds do
       {std::string(open) + "click left 290 447", Shows::kChooser, 9},  // BackButton stays
       {"click left 420 447\nwait 2\nclick left 80 447", Shows::kChooser, 9},
       {"click left 358 447", Shows::kContents, 0},  // MusicButton leaves
@@ -111,7 +113,8 @@ TEST(reader_music_chooser, WithMusicOnTheRowsAndKeysSwitchTheModules) {
   run_shots(s,
             {"wait 1",
              // Module 2, then no music (the chooser stays), then no music again.
-             "click left 358 447\nwait 5\nkey Down\nwait 3\nkey Enter\nwait 5\nkey Down\nwait 3\nkey Enter"
+             "click left 358 447\nwait 5\nkey Down\nwait 3\nkey Enter\nwait 5\nkey Down\nwait "
+             "3\nkey Enter"
              "\nwait 5\nkey Enter\nwait 5\nkey Esc",
              "key F1", "key F3\nwait 3\nkey F3", "key F2"},
             {"--card", "gus"}, &run);
@@ -126,7 +129,8 @@ TEST(reader_music_chooser, WithMusicOnTheRowsAndKeysSwitchTheModules) {
   const long last = find_line(t, "int 21 ah=3d \"MP#64_2.S3M\"", again);
   EXPECT_GT(last, again) << "F2 after F3";
   EXPECT_EQ(find_line(t, "int 21 ah=3d \"MP#64_", last + 1), -1) << "nothing else is loaded";
-  EXPECT_EQ(find_line(t, "int 21 ah=3d \"MP#64_", second + 1), again) << "no-music rows load nothing";
+  EXPECT_EQ(find_line(t, "int 21 ah=3d \"MP#64_", second + 1), again)
+      << "no-music rows load nothing";
 }
 
 TEST(reader_music_chooser, MusicKeysDoNothingWithMusicOff) {
@@ -164,8 +168,9 @@ TEST(reader_export_chooser, ExportsCarryTheNumberOfTheEntryTheyHold) {
   EXPECT_EQ(text_at(shots[8], 125, 62, 12, 9, 4), "Short B / Fi");
   EXPECT_EQ(text_at(shots[11], 125, 62, 12, 9, 4), "Short B / Fi");
 
-  const std::vector<std::string> written = {"MP#64.CFG",    "MP64CIKK.004", "MP64CIKK.024", "MP64CIKK.038",
-                                            "MP64CIKK.045", "MP64CIKK.050", "MPPIC016.PCX"};
+  const std::vector<std::string> written = {"MP#64.CFG",    "MP64CIKK.004", "MP64CIKK.024",
+                                            "MP64CIKK.038", "MP64CIKK.045", "MP64CIKK.050",
+                                            "MPPIC016.PCX"};
   EXPECT_EQ(s.new_files(), written);
   EXPECT_EQ(s.read("MP64CIKK.004"), fixture_file("articles/twenty.txt"));
   EXPECT_EQ(s.read("MP64CIKK.024"), fixture_file("articles/big.txt"));
@@ -187,11 +192,11 @@ TEST(reader_boss_screen, F10ShowsTheTextScreenAndAKeyBringsBackTheSamePage) {
   ASSERT_TRUE(bar.has_value());
   EXPECT_EQ(*bar, (BarSpot{320, 4}));
   EXPECT_EQ(page_number(shots[3]), "02/03") << "the mouse still works";
-  EXPECT_TRUE(scenario::in_order(run.trace, {"int 10 ax=0003", "int 10 ax=0200 bx=0000 dx=4b17", "int 16 ah=00",
-                                             "int 10 ax=4f02 bx=0101", "int 10 ax=1201",
-                                             "int 10 ax=1200", "int 33 ax=0007 cx=0000 dx=04e0",
-                                             "int 33 ax=0008 cx=0000 dx=03a0",
-                                             "int 33 ax=001a bx=0096 cx=0096 dx=0096"}));
+  EXPECT_TRUE(scenario::in_order(
+      run.trace,
+      {"int 10 ax=0003", "int 10 ax=0200 bx=0000 dx=4b17", "int 16 ah=00", "int 10 ax=4f02 bx=0101",
+       "int 10 ax=1201", "int 10 ax=1200", "int 33 ax=0007 cx=0000 dx=04e0",
+       "int 33 ax=0008 cx=0000 dx=03a0", "int 33 ax=001a bx=0096 cx=0096 dx=0096"}));
 }
 
 }  // namespace

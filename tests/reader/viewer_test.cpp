@@ -25,7 +25,8 @@ std::vector<Png> run_shots(Scenario& s, const std::vector<std::string>& inputs) 
     script += inputs[i] + "\nwait 5\nshot shot" + std::to_string(i) + ".png\n";
   s.run(script, {}, false);
   std::vector<Png> shots;
-  for (size_t i = 0; i < inputs.size(); ++i) shots.push_back(s.shot("shot" + std::to_string(i) + ".png"));
+  for (size_t i = 0; i < inputs.size(); ++i)
+    shots.push_back(s.shot("shot" + std::to_string(i) + ".png"));
   return shots;
 }
 
@@ -33,10 +34,10 @@ std::vector<Png> run_shots(Scenario& s, const std::vector<std::string>& inputs) 
 // or the contents with its bar.
 struct Step {
   const char* input;
-  const char* page;        // page number in `colour`
+  const char* page;  // page number in `colour`
   int colour;
-  const char* title;       // the article header's title, or nullptr on the contents
-  BarSpot bar;             // on the contents only
+  const char* title;  // the article header's title, or nullptr on the contents
+  BarSpot bar;        // on the contents only
 };
 
 TEST(reader_viewer, PagingKeysZonesAndButtonsAndTheReturnToTheSameEntry) {
@@ -57,7 +58,11 @@ TEST(reader_viewer, PagingKeysZonesAndButtonsAndTheReturnToTheSameEntry) {
       {"click right 630 200", "02/02", 4, twenty, {}},
       {"click left 220 447", "02/02", 4, twenty, {}},
       {"click left 140 447", "01/02", 4, twenty, {}},
-      {"click left 400 447\nwait 2\nclick left 358 447", "01/02", 4, twenty, {}},  // neither works here
+      {"click left 400 447\nwait 2\nclick left 358 447",
+       "01/02",
+       4,
+       twenty,
+       {}},                                             // neither works here
       {"click left 80 447", "01/02", 104, twenty, {}},  // the page in the next colour
       {"key Esc", "01/03", 104, nullptr, {10, 4}},      // the colour stays for the contents
       {"key Down\nwait 3\nkey Enter\nwait 5\nclick right 300 200", "01/03", 104, nullptr, {10, 5}},
@@ -67,15 +72,24 @@ TEST(reader_viewer, PagingKeysZonesAndButtonsAndTheReturnToTheSameEntry) {
       {"mouse 600 440\nwait 2\nkey Right\nwait 3\nkey Enter", "01/07", 104, seven, {}},
       {"key End", "07/07", 104, seven, {}},
       {"key Home", "01/07", 104, seven, {}},
-      {"key Right\nwait 3\nkey Right\nwait 3\nkey Right\nwait 3\nkey Right", "05/07", 104, seven, {}},
-      {"key F10\nwait 5\nkey Space", "05/07", 104, seven, {}},  // the same page after the boss screen
+      {"key Right\nwait 3\nkey Right\nwait 3\nkey Right\nwait 3\nkey Right",
+       "05/07",
+       104,
+       seven,
+       {}},
+      {"key F10\nwait 5\nkey Space",
+       "05/07",
+       104,
+       seven,
+       {}},  // the same page after the boss screen
       {"key Home", "01/07", 104, seven, {}},
       {"key Esc", "01/03", 104, nullptr, {320, 4}},
   };
   std::vector<std::string> inputs;
   for (const auto& st : steps) inputs.push_back(st.input);
   auto shots = run_shots(s, inputs);
-  bool raised_by_boss = false;  // the boss screen restores the raised looks until the viewer is left
+  bool raised_by_boss =
+      false;  // the boss screen restores the raised looks until the viewer is left
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& st = steps[i];
     if (std::string(st.input).find("F10") != std::string::npos) raised_by_boss = true;
@@ -109,14 +123,15 @@ TEST(reader_viewer, PagingKeysZonesAndButtonsAndTheReturnToTheSameEntry) {
 TEST(reader_viewer, TheTextRulesShowOnTheScreen) {
   Scenario s;
   s.write("MP#64.CFG", scenario::vesa_config());
-  auto shots = run_shots(s, {
-                                "key Down\nwait 2\nkey Down\nwait 2\nkey Enter",  // 7: no end byte
-                                "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",    // 8: unclosed heading
-                                "key Right",
-                                "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",    // 13: portrait last
-                                "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",    // 14: long line
-                                "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",    // 15: missing portraits
-                            });
+  auto shots =
+      run_shots(s, {
+                       "key Down\nwait 2\nkey Down\nwait 2\nkey Enter",  // 7: no end byte
+                       "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",   // 8: unclosed heading
+                       "key Right",
+                       "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",  // 13: portrait last
+                       "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",  // 14: long line
+                       "key Esc\nwait 3\nkey Down\nwait 3\nkey Enter",  // 15: missing portraits
+                   });
   ASSERT_EQ(shots.size(), 6u);
   for (const auto& png : shots) ASSERT_FALSE(png.empty());
 
@@ -163,9 +178,9 @@ TEST(reader_viewer, PicturesShowInTheirModeAndTheContentsComeBackOnTheSameEntry)
   auto shots = run_shots(s, {
                                 "key PgDn\nwait 3\nkey Up\nwait 3\nkey Enter",  // 16: 640 wide
                                 "key Space",
-                                "key Down\nwait 3\nkey Enter",                 // 17: 320 wide
-                                "key Right",                                   // one press closes it
-                                "mouse 320 169",                               // the pointer still works
+                                "key Down\nwait 3\nkey Enter",  // 17: 320 wide
+                                "key Right",                    // one press closes it
+                                "mouse 320 169",                // the pointer still works
                                 // A click opens 16; the button, still held when the
                                 // picture is shown, ends the view at once.
                                 "click left 100 361",

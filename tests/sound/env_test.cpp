@@ -38,17 +38,17 @@ TEST_P(BlasterParse, Fields) {
 
 INSTANTIATE_TEST_SUITE_P(
     sound_env, BlasterParse,
-    ::testing::Values(
-        BlasterCase{"Pro", "BLASTER=A220 I5 D1 T4", 0x220, 5, 1, 4},
-        BlasterCase{"Type3", "BLASTER=A220 I5 D1 T3", 0x220, 5, 1, 3},
-        BlasterCase{"LowerCase", "blaster=a240 i7 d3 t6", 0x240, 7, 3, 6},
-        BlasterCase{"Irq10", "BLASTER=A220 I10 D1 T6", 0x220, 10, 1, 6},
-        BlasterCase{"NoIrqLetter", "BLASTER=A220 D1 T4", 0x220, kNo, 1, 4},
-        BlasterCase{"ExtraFieldsPassedOver", "BLASTER=A220 I5 D1 H5 P330 T6", 0x220, 5, 1, 6},
-        BlasterCase{"ShortPortPassedOver", "BLASTER=A22 I5 D1 T4", kNoPort, 5, 1, 4},
-        BlasterCase{"LetterWithoutDigits", "BLASTER=A220 I D1 T", 0x220, kNo, 1, kNo},
-        BlasterCase{"ThreeDigitIrqTakesTwo", "BLASTER=I105", kNoPort, 10, kNo, kNo},
-        BlasterCase{"Empty", "", kNoPort, kNo, kNo, kNo}),
+    ::testing::Values(BlasterCase{"Pro", "BLASTER=A220 I5 D1 T4", 0x220, 5, 1, 4},
+                      BlasterCase{"Type3", "BLASTER=A220 I5 D1 T3", 0x220, 5, 1, 3},
+                      BlasterCase{"LowerCase", "blaster=a240 i7 d3 t6", 0x240, 7, 3, 6},
+                      BlasterCase{"Irq10", "BLASTER=A220 I10 D1 T6", 0x220, 10, 1, 6},
+                      BlasterCase{"NoIrqLetter", "BLASTER=A220 D1 T4", 0x220, kNo, 1, 4},
+                      BlasterCase{"ExtraFieldsPassedOver", "BLASTER=A220 I5 D1 H5 P330 T6", 0x220,
+                                  5, 1, 6},
+                      BlasterCase{"ShortPortPassedOver", "BLASTER=A22 I5 D1 T4", kNoPort, 5, 1, 4},
+                      BlasterCase{"LetterWithoutDigits", "BLASTER=A220 I D1 T", 0x220, kNo, 1, kNo},
+                      BlasterCase{"ThreeDigitIrqTakesTwo", "BLASTER=I105", kNoPort, 10, kNo, kNo},
+                      BlasterCase{"Empty", "", kNoPort, kNo, kNo, kNo}),
     CaseName());
 
 struct UltrasndCase {
@@ -119,10 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The program reads the block its PSP names, as DOS built it.
 TEST(sound_env, ReadsTheProgramsEnvironment) {
-  SoundRig rig({.own_env = true,
-                .env = {{"PATH", "C:\\"},
-                        {"BLASTER", "A240 I10 D3 T6"},
-                        {"ULTRASND", "260,1,1,11,5"}}});
+  SoundRig rig(
+      {.own_env = true,
+       .env = {{"PATH", "C:\\"}, {"BLASTER", "A240 I10 D3 T6"}, {"ULTRASND", "260,1,1,11,5"}}});
   const BlasterSettings b = music::parse_blaster(*rig.p);
   EXPECT_EQ(b.port, 0x240);
   EXPECT_EQ(b.irq, 10);

@@ -2,6 +2,8 @@
 // The UltraSound output: register formats, the volume law, the sample upload,
 // and the per-tick sequences of a note start, a fade, an offset and a tone
 // portamento as the trace shows them.
+#include "pc/sound/gus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include "music/gus_regs.h"
 #include "music/module_image.h"
 #include "music/player.h"
-#include "pc/sound/gus.h"
 #include "tests/sound/sound_rig.h"
 
 namespace sound_test {
@@ -66,9 +67,7 @@ struct CardRig {
     music::player_init(*rig.p);
     rig.m->trace.capture(true);
   }
-  std::vector<RegAccess> accesses() {
-    return register_accesses(rig.m->trace.lines(), 0x240);
-  }
+  std::vector<RegAccess> accesses() { return register_accesses(rig.m->trace.lines(), 0x240); }
   SoundRig rig;
 };
 
@@ -198,12 +197,13 @@ TEST(sound_gus, NewNoteFadesOutThenStartsWithARampUp) {
                     {.row = 1, .note = note(4, 2), .instrument = 2, .volume = 20}}));
   const std::vector<RegAccess> v0 = r.voice(0);
   std::vector<uint8_t> expect(41, 0x09);  // 40 .. 0
-  for (uint8_t reg : {0x80, 0x00, 0x09, 0x0C, 0x01, 0x80, 0x00, 0x0A, 0x0B, 0x02, 0x03, 0x04,
-                      0x05, 0x09, 0x80, 0x00})
+  for (uint8_t reg : {0x80, 0x00, 0x09, 0x0C, 0x01, 0x80, 0x00, 0x0A, 0x0B, 0x02, 0x03, 0x04, 0x05,
+                      0x09, 0x80, 0x00})
     expect.push_back(reg);
   expect.insert(expect.end(), 20, 0x09);  // 0 .. 19
   ASSERT_EQ(regs(v0), expect);
-  for (int i = 0; i <= 40; ++i) EXPECT_EQ(v0[size_t(i)].value, music::GusVolumeTable[size_t(40 - i)]);
+  for (int i = 0; i <= 40; ++i)
+    EXPECT_EQ(v0[size_t(i)].value, music::GusVolumeTable[size_t(40 - i)]);
   EXPECT_EQ(v0[42].value & 3, 3) << "stopped";
   EXPECT_EQ(v0[43].value, music::GusVolumeTable[20]);
   EXPECT_EQ(v0[44].value, 15) << "the first voice of a pair is panned right";
@@ -215,7 +215,8 @@ TEST(sound_gus, NewNoteFadesOutThenStartsWithARampUp) {
   EXPECT_EQ(v0[53].value, music::gus_address_low(0x10000 + 8000 - 1));
   EXPECT_EQ(v0[54].value, music::GusVolumeTable[0]);
   EXPECT_EQ(v0[56].value & 3, 0) << "runs";
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(v0[size_t(57 + i)].value, music::GusVolumeTable[size_t(i)]);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(v0[size_t(57 + i)].value, music::GusVolumeTable[size_t(i)]);
   EXPECT_EQ(r.rig.p->music.voices[0].gus_volume, 20);
   EXPECT_TRUE(r.rig.m->find<pc::Gus>()->voice(0).running());
   // The shadow voice starts end / 64 further in.
@@ -246,11 +247,9 @@ INSTANTIATE_TEST_SUITE_P(sound_gus, GusLoop,
                          CaseName());
 
 TEST(sound_gus, SampleOffsetStartsFurtherIn) {
-  TickRig r(module({pad(), square(10000)}, {{.row = 1,
-                                             .note = note(4, 0),
-                                             .instrument = 2,
-                                             .effect = effect('O'),
-                                             .info = 0x20}}));
+  TickRig r(module(
+      {pad(), square(10000)},
+      {{.row = 1, .note = note(4, 0), .instrument = 2, .effect = effect('O'), .info = 0x20}}));
   EXPECT_EQ(r.rig.m->find<pc::Gus>()->voice(0).position >> 9, 0x10000u + 0x2000);
 }
 
@@ -263,8 +262,7 @@ TEST(sound_gus, TonePortamentoWritesTheModeButNoAddressesAndNoFade) {
 }
 
 TEST(sound_gus, StopStopsTheSongsVoices) {
-  TickRig r(module({pad(), square(8000, true)},
-                   {{.row = 0, .note = note(4, 0), .instrument = 2}}));
+  TickRig r(module({pad(), square(8000, true)}, {{.row = 0, .note = note(4, 0), .instrument = 2}}));
   ASSERT_TRUE(r.rig.m->find<pc::Gus>()->voice(0).running());
   r.rig.stop();
   EXPECT_FALSE(r.rig.m->find<pc::Gus>()->voice(0).running());

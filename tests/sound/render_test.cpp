@@ -31,7 +31,7 @@ struct CardCase {
 
 double sb_rate(double hz) {
   const double step = std::floor(hz / 22050 * 65536) / 65536;  // the 16.16 step
-  return step * 21739.13;  // 1,000,000 / 46 frames a second
+  return step * 21739.13;                                      // 1,000,000 / 46 frames a second
 }
 
 double gus_rate(double hz) {
@@ -86,11 +86,10 @@ TEST_P(Render, RowOnsetsFollowTheRowLog) {
   const CardCase& c = GetParam();
   SoundRig rig({.card = c.card});
   std::vector<music::RowEvent> rows;
-  rig.p->music.row_observer = {
-      [](void* ctx, const music::RowEvent& e) {
-        static_cast<std::vector<music::RowEvent>*>(ctx)->push_back(e);
-      },
-      &rows};
+  rig.p->music.row_observer = {[](void* ctx, const music::RowEvent& e) {
+                                 static_cast<std::vector<music::RowEvent>*>(ctx)->push_back(e);
+                               },
+                               &rows};
   s3m::Module m;
   m.channels = s3m::Module::default_channels(1);
   m.speed = 3;

@@ -191,11 +191,12 @@ TEST(sound_sb, StereoPairsGoThroughThePanTable) {
   p.music.voices[0].pan = 0;
   p.music.card.mix_fill = 0;
   music::sb_mix(p, 2);
-  const auto& w = p.music.card.mix_buffer;
-  EXPECT_EQ(w[0], 0 + 128);    // first channel: byte 0; the off voice 128
-  EXPECT_EQ(w[1], 128 + 128);  // second channel: silence from both
-  EXPECT_EQ(w[2], 16 + 128);
-  EXPECT_EQ(w[3], 256);
+  // Each frame's pair: the first channel in the low half.
+  const auto& w = p.music.card.mix_pairs;
+  EXPECT_EQ(w[0] & 0xFFFF, 0 + 128u);  // first channel: byte 0; the off voice 128
+  EXPECT_EQ(w[0] >> 16, 128 + 128u);   // second channel: silence from both
+  EXPECT_EQ(w[1] & 0xFFFF, 16 + 128u);
+  EXPECT_EQ(w[1] >> 16, 256u);
 }
 
 // The start's DSP, mixer and DMA sequence, and the first blocks' halves.
@@ -205,7 +206,8 @@ struct StartCase {
   bool stereo;
   std::vector<std::string> block;  // the DSP writes of one block
   std::string time_constant;
-  std::string mixer_write;  // register 0Eh: filter off, stereo as found (the SB has no mixer: FFh read)
+  std::string
+      mixer_write;  // register 0Eh: filter off, stereo as found (the SB has no mixer: FFh read)
 };
 
 class StartOutput : public ::testing::TestWithParam<StartCase> {};
@@ -228,12 +230,13 @@ TEST_P(StartOutput, ProgramsTheCardAndAlternatesTheHalves) {
   std::vector<std::string> expect = {"outb 022c d1", "outb 022c 40", c.time_constant};
   expect.insert(expect.end(), c.block.begin(), c.block.end());
   EXPECT_EQ(writes, expect);
-  EXPECT_EQ(with_prefix(rig.m->trace.lines(), "outb 0225"), (std::vector<std::string>{c.mixer_write}));
+  EXPECT_EQ(with_prefix(rig.m->trace.lines(), "outb 0225"),
+            (std::vector<std::string>{c.mixer_write}));
   // The DMA channel: masked, flip-flop, mode 49h, 20000h, count, page 2, unmasked.
-  const std::vector<std::string> dma = {"outb 000a 05", "outb 000c 00", "outb 000b 49",
-                                        "outb 0002 00", "outb 0002 00",
-                                        c.stereo ? "outb 0003 fd" : "outb 0003 fe",
-                                        "outb 0003 03", "outb 0083 02", "outb 000a 01"};
+  const std::vector<std::string> dma = {
+      "outb 000a 05", "outb 000c 00", "outb 000b 49",
+      "outb 0002 00", "outb 0002 00", c.stereo ? "outb 0003 fd" : "outb 0003 fe",
+      "outb 0003 03", "outb 0083 02", "outb 000a 01"};
   std::vector<std::string> dma_lines;
   for (const std::string& l : rig.m->trace.lines())
     if (l.rfind("outb 000", 0) == 0 || l.rfind("outb 0083", 0) == 0) dma_lines.push_back(l);
@@ -246,7 +249,8 @@ TEST_P(StartOutput, ProgramsTheCardAndAlternatesTheHalves) {
   uint16_t last_count = 0;
   for (int i = 0; i < 400000 && starts.size() < 5; ++i) {
     const uint32_t next = d->next_address(1);
-    if (d->count(1) == (c.stereo ? 0x3FD : 0x3FE) && last_count != d->count(1)) starts.push_back(next);
+    if (d->count(1) == (c.stereo ? 0x3FD : 0x3FE) && last_count != d->count(1))
+      starts.push_back(next);
     last_count = d->count(1);
     rig.m->advance(10 * pc::kMicro);
   }
@@ -256,15 +260,24 @@ TEST_P(StartOutput, ProgramsTheCardAndAlternatesTheHalves) {
 
 INSTANTIATE_TEST_SUITE_P(
     sound_sb, StartOutput,
-    ::testing::Values(StartCase{"Mono", CardKind::Sb, false,
-                                {"outb 022c 14", "outb 022c fe", "outb 022c 03"}, "outb 022c d2",
+    ::testing::Values(StartCase{"Mono",
+                                CardKind::Sb,
+                                false,
+                                {"outb 022c 14", "outb 022c fe", "outb 022c 03"},
+                                "outb 022c d2",
                                 "outb 0225 fd"},
-                      StartCase{"Pro", CardKind::SbPro, true,
+                      StartCase{"Pro",
+                                CardKind::SbPro,
+                                true,
                                 {"outb 022c 48", "outb 022c fd", "outb 022c 03", "outb 022c 91"},
-                                "outb 022c e9", "outb 0225 22"},
-                      StartCase{"Sixteen", CardKind::Sb16, true,
+                                "outb 022c e9",
+                                "outb 0225 22"},
+                      StartCase{"Sixteen",
+                                CardKind::Sb16,
+                                true,
                                 {"outb 022c 48", "outb 022c fd", "outb 022c 03", "outb 022c 91"},
-                                "outb 022c e9", "outb 0225 22"}),
+                                "outb 022c e9",
+                                "outb 0225 22"}),
     CaseName());
 
 // A DSP that never gets ready: the writes give up, the reads give 0.

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// The machine the reader finds: no XMS driver (the one message and the end),
+// too little extended memory (no working screen store, no message), no mouse
+// (the keyboard alone), each sound card and none.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "tests/faults/fault_run.h"
+
+namespace faults {
+namespace {
+
+FaultRun& started(FaultRun& r) {
+  r.put_program();
+  write_file(r.dos("MP#64.CFG"), kVesaMusicConfig);
+  return r;
+}
+
+TEST(faults_machine, NoXmsEndsWithTheMessageAndWritesNothing) {
+  FaultRun r;
+  started(r);
+  const auto before = r.dos_files();
+  const Outcome o = r.run("wait 60\nshot end.png\n", {"--no-xms"});
+  ASSERT_TRUE(ended_cleanly(o));
+  EXPECT_EQ(o.console,
+            "Nincs XMS Driver a mem\xA2ri\xA0"
+            "ban!\r\n");
+  EXPECT_EQ(r.dos_files(), before);
+}
+
+TEST(faults_machine, TooLittleXmsRunsWithoutAScreenStoreAndWithoutAMessage) {
+  FaultRun r;
+  started(r);
+  const Outcome o = r.run(kBrowseScript, {"--xms-kb", "100"});
+  ASSERT_TRUE(ended_cleanly(o));
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.console.find("XMS"), std::string::npos);
+  EXPECT_FALSE(r.shot("article.png").empty());
+  EXPECT_EQ(r.dos_files().count("MP#64_1.S3M"), 1u);
+}
+
+TEST(faults_machine, NoMouseTheKeyboardStillBrowses) {
+  FaultRun r;
+  started(r);
+  // The titles run their course; then Enter opens the highlighted article.
+  const Outcome o =
+      r.run("wait 20s\nshot contents.png\nkey Enter\nwait 60\nshot article.png\nkey Esc\nwait 30\n",
+            {"--no-mouse"});
+  ASSERT_TRUE(ended_cleanly(o));
+  EXPECT_EQ(o.exit_code, 0);
+  const Png contents = r.shot("contents.png"), article = r.shot("article.png");
+  EXPECT_GT(contents.lit(0, 0, 640, 480), 640 * 480 * 9 / 10);
+  EXPECT_GT(article.lit(10, 100, 630, 400), 1000) << "the article's text";
+}
+
+struct CardCase {
+  const char* card;
+  bool sounds;
+};
+
+void PrintTo(const CardCase& c, std::ostream* os) {
+  *os << c.card;
+}
+
+class faults_card : public testing::TestWithParam<CardCase> {};
+
+TEST_P(faults_card, PlaysOrSaysThereIsNoCardAndTheReaderGoesOn) {
+  const CardCase& c = GetParam();
+  FaultRun r;
+  started(r);
+  const Outcome o = r.run(std::string(kBrowseScript) + "key F2\nwait 2s\nkey F3\nwait 30\n",
+                          {"--card", c.card, "--wav", r.path("music.wav")});
+  ASSERT_TRUE(ended_cleanly(o));
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.console.find("Sorry, no sound card detected") != std::string::npos, !c.sounds);
+  EXPECT_GT(r.shot("article.png").lit(10, 100, 630, 400), 1000);
+  EXPECT_EQ(read_file(r.path("music.wav")).size() > 10000, c.sounds) << "what the card played";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, faults_card,
+                         testing::Values(CardCase{"none", false}, CardCase{"sb", true},
+                                         CardCase{"sbpro", true}, CardCase{"sb16", true},
+                                         CardCase{"gus", true}),
+                         [](const auto& param_info) { return std::string(param_info.param.card); });
+
+}  // namespace
+}  // namespace faults
