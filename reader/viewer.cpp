@@ -169,6 +169,15 @@ void view_picture(Program& p, uint16_t entry) {
     pc::Regs at;
     at.ax = 0x0003;
     p.m.intr(0x33, at);
+    // The click that opened the picture may still be held: on the original
+    // machine the decode outlasted any click, here it takes no time, and the
+    // view would close before it was seen. Wait for that button's release.
+    for (uint16_t held = at.bx; held != 0 && !key_waiting(p);) {
+      pc::Regs b;
+      b.ax = 0x0003;
+      p.m.intr(0x33, b);
+      held = b.bx;
+    }
     bool button = false;
     for (;;) {
       if (key_waiting(p)) break;

@@ -5,6 +5,7 @@
 // PCX files of the fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -24,10 +25,6 @@ using e2e::Rect;
 using e2e::Screen;
 
 const std::string kFixture = MP64_SMALL_FIXTURE_DIR;
-
-// VESA (adapter 1, mode word 4F02h), music off, the hidden third page unlocked:
-// the small picture's entry lies on it.
-const std::string kConfig = {'\x01', '\x00', '\x02', '\x4F', char(frame::kHiddenPageUnlock)};
 
 // Without a mouse no pointer covers the screen; the title pictures end by
 // themselves. Entry 23 is the right column's only entry on the first page,
@@ -56,12 +53,16 @@ Screen interface_with_header(const Screen& interface, const std::string& page_nu
   return e2e::with_text(s, font, page_number, 480, 62, 8, 4);
 }
 
-class Adapters : public testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(all, Adapters, testing::Range(0, 23));
-TEST_P(Adapters, InterfaceFromTheScreenStoreAndBothPictureSizesEqualTheirPcxFiles) {
+// One run for each adapter code with its stand-in chip: the configuration as
+// the chooser writes it (the code and its 640 x 480 mode word), music off, the
+// hidden third page unlocked (the small picture's entry lies on it).
+class FixturePictures : public testing::TestWithParam<int> {};
+
+TEST_P(FixturePictures, InterfaceFromTheScreenStoreAndBothPictureSizesEqualTheirPcxFiles) {
   const int code = GetParam();
-  const uint16_t mw = display::kModeTable[size_t(code)][0];
-  const std::string config = {char(code), '\x00', char(mw & 0xFF), char(mw >> 8), char(frame::kHiddenPageUnlock)};
+  const uint16_t mode = display::kModeTable[size_t(code)][0];
+  const std::string config = {char(code), '\x00', char(mode & 0xFF), char(mode >> 8),
+                              char(frame::kHiddenPageUnlock)};
   const DecodedPcx interface = e2e::decode_pcx_file(kFixture + "/screens/interface.pcx");
   const DecodedPcx wide = e2e::decode_pcx_file(kFixture + "/pictures/wide.pcx");
   const DecodedPcx small = e2e::decode_pcx_file(kFixture + "/pictures/small.pcx");
@@ -74,7 +75,8 @@ TEST_P(Adapters, InterfaceFromTheScreenStoreAndBothPictureSizesEqualTheirPcxFile
 
   e2e::DosFolder dos(MP64_SMALL_FIXTURE_BIN_DIR "/MP#64.EXE");
   dos.write("MP#64.CFG", config);
-  ASSERT_EQ(dos.run(kScript, {"--no-mouse", "--card", "none", "--svga", std::to_string(code)}), 0) << dos.read("errors.txt");
+  ASSERT_EQ(dos.run(kScript, {"--no-mouse", "--card", "none", "--svga", std::to_string(code)}), 0)
+      << dos.read("errors.txt");
   EXPECT_EQ(dos.read("MP#64.CFG"), config) << "a present configuration is not written again";
 
   // The contents page at start (restore_screen after the titles), after the
@@ -111,5 +113,11 @@ TEST_P(Adapters, InterfaceFromTheScreenStoreAndBothPictureSizesEqualTheirPcxFile
     EXPECT_EQ(shot.palette, e2e::png_palette_of_dac(p.pcx.dac));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(e2e_fixture, FixturePictures,
+                         testing::Range(0, int(display::kAdapterCount)),
+                         [](const testing::TestParamInfo<int>& i) {
+                           return "Adapter" + std::to_string(i.param);
+                         });
 
 }  // namespace

@@ -181,11 +181,14 @@ TEST(reader_viewer, PicturesShowInTheirModeAndTheContentsComeBackOnTheSameEntry)
                                 "key Down\nwait 3\nkey Enter",  // 17: 320 wide
                                 "key Right",                    // one press closes it
                                 "mouse 320 169",                // the pointer still works
-                                // A click opens 16; the button, still held when the
-                                // picture is shown, ends the view at once.
+                                // A click opens 16: the picture waits for that
+                                // button's release, and the next click closes it.
+                                "click left 100 361",
                                 "click left 100 361",
                             });
-  ASSERT_EQ(shots.size(), 6u);
+  ASSERT_EQ(shots.size(), 7u);
+  EXPECT_EQ(shots[5].width, 640);
+  EXPECT_EQ(shots[5].at(0, 0), 0x40) << "the opening click does not close the picture";
   EXPECT_EQ(shots[0].width, 640);
   EXPECT_EQ(shots[0].at(0, 0), 0x40);
   EXPECT_EQ(shots[0].at(639, 479), 0x40 + 63);
@@ -193,7 +196,7 @@ TEST(reader_viewer, PicturesShowInTheirModeAndTheContentsComeBackOnTheSameEntry)
   EXPECT_EQ(shots[2].height, 200);
   EXPECT_EQ(shots[2].at(0, 0), 0x80);
   const BarSpot after[] = {{10, 16}, {10, 17}, {320, 4}, {10, 16}};
-  const size_t at[] = {1, 3, 4, 5};
+  const size_t at[] = {1, 3, 4, 6};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const Png& png = shots[at[i]];
