@@ -18,12 +18,19 @@ if(MP64_SANITIZE)
   target_link_options(mp64_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# mp64_add_test(NAME SOURCES... LIBS libs...): one GoogleTest executable registered with CTest.
+# mp64_add_test(NAME SOURCES... LIBS libs... [ENVIRONMENT VAR=VALUE...]): one GoogleTest
+# executable registered with CTest, its cases named NAME.Suite.Case.
 function(mp64_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE mp64_options ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   include(GoogleTest)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  if(T_ENVIRONMENT)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                         DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                         DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
