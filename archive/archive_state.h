@@ -27,6 +27,7 @@ struct TextSinkState {
 struct ArchiveState {
   uint16_t input_handle = kNoHandle;   // the program's own file while a stream is read
   uint16_t output_handle = kNoHandle;  // the file an export writes
+  bool output_short = false;           // a write of the export came back short
 
   std::array<uint8_t, kTextBufferSize> text_buffer{};  // TextBuffer
   TextSinkState text_sink;

@@ -63,14 +63,19 @@ void export_module(Program& p, const char* file, char digit, uint32_t block_star
     frame::dos::print(p.m, kModulesHeading);
     p.archive.modules_heading_shown = true;
   }
+  p.archive.output_short = false;
   const bool opened = open_export(p, file);
   if (opened) position_input(p, block_start);
   frame::dos::put_char(p.m, uint8_t(digit));
   frame::dos::put_char(p.m, '.');
   frame::dos::put_char(p.m, ' ');
-  explode_input(p, kDottedFileSink);
+  const int result = explode_input(p, kDottedFileSink);
   close_input(p);
+  const bool written = p.archive.output_handle != kNoHandle;
   close_output(p);
+  // A module whose stream did not decode whole is taken away again: left in
+  // place, the next runs' existence test would keep the broken file for ever.
+  if (written && (result != 0 || p.archive.output_short)) frame::dos::remove(p.m, file);
   frame::dos::put_char(p.m, '\r');
   frame::dos::put_char(p.m, '\n');
 }

@@ -8,7 +8,10 @@ namespace archive {
 
 void write_file_sink(Program& p, const uint8_t* data, std::size_t size) {
   if (size == 0 || p.archive.output_handle == kNoHandle) return;
-  frame::dos::write(p.m, p.archive.output_handle, data, size);
+  // The answer is not acted on here; a short write (a full disk) is noted so
+  // that a module file cut short can be taken away again.
+  if (frame::dos::write(p.m, p.archive.output_handle, data, size) < size)
+    p.archive.output_short = true;
 }
 
 void write_dotted_file_sink(Program& p, const uint8_t* data, std::size_t size) {

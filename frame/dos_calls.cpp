@@ -41,6 +41,16 @@ uint16_t create(pc::Machine& m, std::string_view name) {
   return r.cf ? kFailed : r.ax;
 }
 
+bool remove(pc::Machine& m, std::string_view name) {
+  put_name(m, name);
+  pc::Regs r;
+  r.ax = 0x4100;
+  r.ds = kDataSeg;
+  r.dx = kNameOff;
+  m.intr(0x21, r);
+  return !r.cf;
+}
+
 void close(pc::Machine& m, uint16_t handle) {
   pc::Regs r;
   r.ax = 0x3E00;

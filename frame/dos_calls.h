@@ -17,6 +17,8 @@ constexpr uint16_t kFailed = 0xFFFF;  // a handle that open or create did not gi
 uint16_t open(pc::Machine& m, std::string_view name, uint8_t mode);
 // INT 21h 3Ch: create (truncate) with attribute 0. Returns the handle, or kFailed.
 uint16_t create(pc::Machine& m, std::string_view name);
+// INT 21h 41h: deletes a file; false when DOS refused.
+bool remove(pc::Machine& m, std::string_view name);
 // INT 21h 3Eh
 void close(pc::Machine& m, uint16_t handle);
 // INT 21h 3Fh: reads up to n bytes into dst (n at most the transfer buffer);

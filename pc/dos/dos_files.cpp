@@ -86,6 +86,19 @@ uint16_t DosFiles::create(std::string_view name, uint16_t& handle) {
   return place(fd, 2, handle);
 }
 
+uint16_t DosFiles::remove(std::string_view name) {
+  auto dos_name = dos_file_name(name);
+  if (!dos_name) return dos_error::kPathNotFound;
+  auto host = find_host_file(dir_, *dos_name);
+  if (!host) return dos_error::kFileNotFound;
+  const std::string path = dir_ + "/" + *host;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return error_of_errno();
+  if (!S_ISREG(st.st_mode)) return dos_error::kAccessDenied;
+  if (::unlink(path.c_str()) != 0) return error_of_errno();
+  return 0;
+}
+
 uint16_t DosFiles::close(uint16_t handle) {
   File* f = file(handle);
   if (!f) return dos_error::kInvalidHandle;

@@ -23,6 +23,8 @@ class DosFiles {
   // Open (mode 0 read, 1 write, 2 both) or create (truncating an existing file).
   uint16_t open(std::string_view name, uint8_t mode, uint16_t& handle);
   uint16_t create(std::string_view name, uint16_t& handle);
+  // Deletes a file of the folder (INT 21h 41h); never a directory.
+  uint16_t remove(std::string_view name);
   uint16_t close(uint16_t handle);
   // Read and write at the handle's position; a write of 0 bytes sets the
   // file's end at the position, as DOS does.

@@ -175,6 +175,18 @@ void DosServices::service(Regs& r) {
       r.ax = handle;
       return;
     }
+    case 0x41: {  // delete a file
+      std::string name = read_name({r.ds, r.dx});
+      uint16_t err = files_.remove(name);
+      if (traced) {
+        if (err)
+          m_.trace.printf("int 21 ah=41 %s -> error %04x", quoted(name).c_str(), err);
+        else
+          m_.trace.printf("int 21 ah=41 %s -> ok", quoted(name).c_str());
+      }
+      if (err) return fail(r, err);
+      return;
+    }
     case 0x3E: {  // close
       uint16_t err = 0;
       if (r.bx >= DosFiles::kFirstHandle) err = files_.close(r.bx);

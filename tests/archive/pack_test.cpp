@@ -285,3 +285,16 @@ TEST(ArchivePackChecks, UnknownPortraitIsOnlyAWarning) {
 
 }  // namespace
 }  // namespace archive_test
+
+namespace {
+
+// A manifest may name anything; only regular files are read, so a device that
+// never ends cannot hold the packer.
+TEST(ArchivePackFiles, ReadsOnlyRegularFiles) {
+  pack::Bytes bytes;
+  EXPECT_FALSE(pack::read_file("/dev/zero", bytes));
+  EXPECT_FALSE(pack::read_file("/", bytes));
+  EXPECT_FALSE(pack::read_file("/nonexistent/file", bytes));
+}
+
+}  // namespace

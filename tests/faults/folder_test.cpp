@@ -113,8 +113,8 @@ TEST(faults_folder, FullDiskCutsTheModulesAndTheExportShortAndKeepsTheUsersFiles
     EXPECT_LT(bytes.size(), full.at(name).size() + 1) << name;
     EXPECT_EQ(full.at(name).compare(0, bytes.size(), bytes), 0) << name << " holds other bytes";
   }
-  EXPECT_LT(after.at("MP#64_1.S3M").size(), full.at("MP#64_1.S3M").size())
-      << "the disk filled during the module export";
+  EXPECT_EQ(after.count("MP#64_1.S3M"), 0u)
+      << "a module cut short by the full disk is taken away, so the next run writes it again";
 }
 
 }  // namespace

@@ -40,13 +40,15 @@ const ProgramCase kCases[] = {
      {"--dos-command", "READER.EXE"},
      false,
      false},
-    {"TruncatedByAByte", [](const FaultRun& r) { damaged(r, -1); }, {}, false, true},
-    {"TruncatedByABlock", [](const FaultRun& r) { damaged(r, -4096); }, {}, false, true},
+    // A damaged file puts every stream at the wrong place: the module streams
+    // do not decode, and the module files are taken away again.
+    {"TruncatedByAByte", [](const FaultRun& r) { damaged(r, -1); }, {}, false, false},
+    {"TruncatedByABlock", [](const FaultRun& r) { damaged(r, -4096); }, {}, false, false},
     {"BytesAppended",
      [](const FaultRun& r) { damaged(r, 0, std::string(1000, '\x55')); },
      {},
      false,
-     true},
+     false},
 };
 
 class faults_program_file : public testing::TestWithParam<ProgramCase> {};
@@ -79,7 +81,7 @@ TEST_P(faults_program_file, ReaderGoesOnAndKeepsTheFile) {
   auto after = r.dos_files();
   for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name << " changed";
   EXPECT_EQ(after.count("MP#64_1.S3M") + after.count("MP#64_2.S3M"), c.modules_written ? 2u : 0u)
-      << "a module file is written only when the program file opens";
+      << "a module file stays only when its stream decoded whole";
   EXPECT_EQ(after.size(), before.size() + (c.modules_written ? 2 : 0));
 }
 

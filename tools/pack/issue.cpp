@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "tools/pack/issue.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace pack {
 
+// Larger than any archive the reader can carry: a payload this big is a mistake.
+constexpr std::uintmax_t kLargestFile = 64u << 20;
+
 bool read_file(const std::string& path, Bytes& out) {
+  // Only regular files of a sane size: a device such as /dev/zero named in a
+  // manifest would otherwise be read for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kLargestFile) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
