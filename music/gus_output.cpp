@@ -79,6 +79,8 @@ void gus_prepare_samples(Program& p) {
     const uint32_t size = p.music.player.module.size;
     const uint32_t in_file = data < size ? size - data : 0;
     const uint32_t length = std::min(image_u32(p, h + ins::kLength), in_file);
+    // The header then says what the card holds, so a voice ends where its sample does.
+    image_put_u32(p, h + ins::kLength, length);
     image_put_u32(p, h + ins::kGusAddress, address);
     uint8_t* bytes = p.m.mem.ram() + p.music.player.module.base + data;
     for (uint32_t i = 0; i < length; ++i) bytes[i] = uint8_t(bytes[i] - 128);

@@ -60,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int v = 0; v < s.voice_count; ++v) {
       const music::VoiceState& vs = p->music.voices[v];
       if (vs.position == music::kVoiceOff || vs.end == 0) continue;
-      if ((uint64_t(vs.sample) << 4) + vs.end > s.module.size) __builtin_trap();
+      // A Sound Blaster voice names the sample by its paragraph in the image; an
+      // UltraSound voice by its card address, where the samples lie back to back.
+      const uint64_t start =
+          c.kind == pc::CardKind::Gus ? uint64_t(vs.sample) : uint64_t(vs.sample) << 4;
+      if (start + vs.end > s.module.size) __builtin_trap();
     }
   }
   music::player_stop(*p);

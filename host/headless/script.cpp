@@ -232,6 +232,10 @@ bool parse_line(const std::vector<Token>& t, int line, std::vector<ScriptStep>& 
     steps.push_back(s);
   } else if (cmd == "shot") {
     if (!want(1, 1, "shot FILE.png")) return false;
+    if (t[1].text.empty()) {
+      why = "shot: the file name is empty";
+      return false;
+    }
     ScriptStep s = step(ScriptStep::Kind::Shot);
     s.path = t[1].text;
     steps.push_back(s);

@@ -80,10 +80,13 @@ bool Gus::is_word_register(uint8_t reg) {
 void Gus::restart_clock(Nanos at) {
   clock_start_ = at;
   frames_ = 0;
+  rendered_to_ = ~Nanos(0);
 }
 
 void Gus::render_to(Nanos t) {
+  if (t == rendered_to_) return;
   if (!(reset_ & kRun) || t <= clock_start_) return;
+  rendered_to_ = t;
   // kVoiceClock frames take exactly `active` seconds.
   const Nanos unit = Nanos(active_) * kSecond;
   Nanos d = t - clock_start_;
@@ -257,6 +260,13 @@ uint8_t Gus::in8(uint16_t port) {
     case kDramData: return dram_[dram_address()];
     default: return 0xFF;
   }
+}
+
+bool Gus::out16(uint16_t port, uint16_t value) {
+  if (uint16_t(port - base_) != kDataLow) return false;  // the bus splits it
+  data_low_ = uint8_t(value);
+  out8(uint16_t(port + 1), uint8_t(value >> 8));
+  return true;
 }
 
 void Gus::out8(uint16_t port, uint8_t value) {

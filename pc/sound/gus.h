@@ -41,6 +41,9 @@ class Gus : public Device, public PortHandler {
 
   uint8_t in8(uint16_t port) override;
   void out8(uint16_t port, uint8_t value) override;
+  // A word at base+104h is the low byte there and the high byte at base+105h,
+  // taken in one access.
+  bool out16(uint16_t port, uint16_t value) override;
 
  private:
   void write_register(uint8_t reg, uint16_t value);
@@ -75,6 +78,9 @@ class Gus : public Device, public PortHandler {
 
   Nanos clock_start_ = 0;
   uint64_t frames_ = 0;
+  // The time the output was last brought up to: the program's writes of one
+  // routine all happen at one machine time, and only the first renders.
+  Nanos rendered_to_ = ~Nanos(0);
   Scheduler::Id event_ = 0;
   std::vector<int32_t> left_, right_;
   std::vector<uint8_t> pending_;  // rendered frames, 16-bit little-endian, left first

@@ -42,6 +42,12 @@ int32_t gus_pan_right(uint8_t pan);
 
 // Adds n output samples of a running voice to the accumulators and moves it on;
 // a voice without loop that reaches its boundary stops there. dram is 1 MB.
+// Renders in runs: between two boundary events an 8-bit voice's samples need
+// no checks, so a run is gathered first and then interpolated in one pass.
 void gus_mix_voice(GusVoice& v, const uint8_t* dram, int32_t* left, int32_t* right, size_t n);
+// The same output one sample at a time with every check at every step: what
+// the runs must equal, and the path for 16-bit voices and the DRAM's last byte.
+void gus_mix_voice_per_sample(GusVoice& v, const uint8_t* dram, int32_t* left, int32_t* right,
+                              size_t n);
 
 }  // namespace pc

@@ -82,6 +82,7 @@ TEST(host_script, ErrorsNameTheLine) {
       {"wait 99999999999\n", "line 1: wait: not a duration"},
       {"key\n", "line 1: usage: key"},
       {"key Hyper\n", "line 1: key: unknown key name"},
+      {"shot \"\"\n", "line 1: shot: the file name is empty"},
       {"key #\n", "line 1: usage: key"},
       {"key ab\n", "line 1: key: unknown key name"},
       {"text hello\n", "line 1: text: the string goes in double quotes"},
