@@ -11,6 +11,7 @@
 #include "host/common/dos_folder.h"
 #include "host/common/export_notices.h"
 #include "host/common/options.h"
+#include "host/common/run_program.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "pc/power.h"
@@ -110,19 +111,8 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   }
   std::optional<ExportNotices> notices;
   if (per_user) notices.emplace(opts->machine.dos_dir);
-  int code = 0;
-  try {
-    m->set_host(window ? window.get() : static_cast<pc::Host*>(&headless));
-    program(*m);
-  } catch (const pc::ProcessEnd& end) {
-    code = end.code;
-  } catch (const pc::PowerOff& off) {
-    code = off.exit_code;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mp64: stopped: %s\n", e.what());
-    code = 1;
-  }
-  m->set_host(nullptr);
+  pc::Host& host = window ? *window : static_cast<pc::Host&>(headless);
+  const int code = run_program(*m, host, program);
   window.reset();
   if (notices) notices->stop();
   headless.finish();

@@ -12,6 +12,7 @@
 #include "frame/entry.h"
 #include "frame/program.h"
 #include "host/common/options.h"
+#include "host/common/run_program.h"
 #include "host/web/browser_page.h"
 #include "host/web/web_host.h"
 #include "pc/power.h"
@@ -33,20 +34,10 @@ int main(int argc, char** argv) {
   }
   auto m = pc::make_standard_pc(opts->machine);
   host::web::WebHost web(opts->machine.dos_dir);
-  int code = 0;
-  try {
-    m->set_host(&web);
-    Program p(*m, data::linked_issue());
+  const int code = host::run_program(*m, web, [](pc::Machine& machine) {
+    Program p(machine, data::linked_issue());
     frame::program_entry(p);
-  } catch (const pc::ProcessEnd& end) {
-    code = end.code;
-  } catch (const pc::PowerOff& off) {
-    code = off.exit_code;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mp64: stopped: %s\n", e.what());
-    code = 1;
-  }
-  m->set_host(nullptr);
+  });
   web.save_files();
   std::fflush(stdout);
   host::web::page::ended(code);

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pc {
 
@@ -148,29 +152,98 @@ size_t free_run(bool backwards, const VoiceMix& m, int64_t pos, size_t most) {
   return size_t(std::min(n, int64_t(most)));
 }
 
+// The byte pairs under n positions from pos, step apart, none of them at the DRAM's end.
+void gather_pairs(const uint8_t* dram, int32_t pos, int32_t step, uint8_t* pairs, size_t n) {
+  size_t k = 0;
+  for (; k + 4 <= n; k += 4, pos += 4 * step) {
+    const uint8_t* a = dram + (uint32_t(pos) >> kFractionBits);
+    const uint8_t* b = dram + (uint32_t(pos + step) >> kFractionBits);
+    const uint8_t* c = dram + (uint32_t(pos + 2 * step) >> kFractionBits);
+    const uint8_t* d = dram + (uint32_t(pos + 3 * step) >> kFractionBits);
+    std::memcpy(pairs + 2 * k, a, 2);
+    std::memcpy(pairs + 2 * k + 2, b, 2);
+    std::memcpy(pairs + 2 * k + 4, c, 2);
+    std::memcpy(pairs + 2 * k + 6, d, 2);
+  }
+  for (; k < n; ++k, pos += step)
+    std::memcpy(pairs + 2 * k, dram + (uint32_t(pos) >> kFractionBits), 2);
+}
+
+// Interpolates and adds samples [k, n) of a run: s0 + ((s1 - s0) x f >> 9) with
+// s = byte x 256 is (byte0 x (512 - f) + byte1 x f) >> 1.
+void interpolate_scalar(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step,
+                        int32_t* left, int32_t* right, size_t k, size_t n) {
+  for (; k < n; ++k) {
+    const int32_t fraction = (pos + int32_t(k) * step) & ((1 << kFractionBits) - 1);
+    const int32_t b0 = int8_t(pairs[2 * k]);
+    const int32_t b1 = int8_t(pairs[2 * k + 1]);
+    const int32_t s = (b0 * (512 - fraction) + b1 * fraction) >> 1;
+    left[k] += (s * m.gl) >> 16;
+    right[k] += (s * m.gr) >> 16;
+  }
+}
+
+#if defined(__SSE2__)
+// Eight samples at a time. The weights (512 - f, f) sit in one 32-bit lane as
+// a word pair, so one multiply-add gives byte0 x (512 - f) + byte1 x f. A
+// sample fits 16 bits, so (s x g) >> 16 is the high half of a 16-bit product;
+// for g >= 8000h the signed product is short by s x 10000h, and s is added back.
+void interpolate(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step,
+                 int32_t* left, int32_t* right, size_t n) {
+  const __m128i mask = _mm_set1_epi32((1 << kFractionBits) - 1);
+  const __m128i full = _mm_set1_epi32(1 << kFractionBits);
+  const __m128i step8 = _mm_set1_epi32(8 * step);
+  const __m128i gl = _mm_set1_epi16(int16_t(uint16_t(m.gl)));
+  const __m128i gr = _mm_set1_epi16(int16_t(uint16_t(m.gr)));
+  const __m128i fix_l = _mm_set1_epi16(m.gl >= 0x8000 ? -1 : 0);
+  const __m128i fix_r = _mm_set1_epi16(m.gr >= 0x8000 ? -1 : 0);
+  __m128i p0 = _mm_setr_epi32(pos, pos + step, pos + 2 * step, pos + 3 * step);
+  __m128i p1 = _mm_add_epi32(p0, _mm_set1_epi32(4 * step));
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m128i f0 = _mm_and_si128(p0, mask), f1 = _mm_and_si128(p1, mask);
+    const __m128i w0 = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f0, 16), f0), full);
+    const __m128i w1 = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f1, 16), f1), full);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 2 * k));
+    const __m128i lo = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
+    const __m128i hi = _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8);
+    const __m128i s0 = _mm_srai_epi32(_mm_madd_epi16(lo, w0), 1);
+    const __m128i s1 = _mm_srai_epi32(_mm_madd_epi16(hi, w1), 1);
+    const __m128i s = _mm_packs_epi32(s0, s1);
+    const __m128i l = _mm_add_epi16(_mm_mulhi_epi16(s, gl), _mm_and_si128(s, fix_l));
+    const __m128i r = _mm_add_epi16(_mm_mulhi_epi16(s, gr), _mm_and_si128(s, fix_r));
+    __m128i* lp = reinterpret_cast<__m128i*>(left + k);
+    __m128i* rp = reinterpret_cast<__m128i*>(right + k);
+    _mm_storeu_si128(lp, _mm_add_epi32(_mm_loadu_si128(lp),
+                                       _mm_srai_epi32(_mm_unpacklo_epi16(l, l), 16)));
+    _mm_storeu_si128(lp + 1, _mm_add_epi32(_mm_loadu_si128(lp + 1),
+                                           _mm_srai_epi32(_mm_unpackhi_epi16(l, l), 16)));
+    _mm_storeu_si128(rp, _mm_add_epi32(_mm_loadu_si128(rp),
+                                       _mm_srai_epi32(_mm_unpacklo_epi16(r, r), 16)));
+    _mm_storeu_si128(rp + 1, _mm_add_epi32(_mm_loadu_si128(rp + 1),
+                                           _mm_srai_epi32(_mm_unpackhi_epi16(r, r), 16)));
+    p0 = _mm_add_epi32(p0, step8);
+    p1 = _mm_add_epi32(p1, step8);
+  }
+  interpolate_scalar(m, pairs, pos, step, left, right, k, n);
+}
+#else
+void interpolate(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step,
+                 int32_t* left, int32_t* right, size_t n) {
+  interpolate_scalar(m, pairs, pos, step, left, right, 0, n);
+}
+#endif
+
 // n samples of an 8-bit voice from pos, moving by step (negative going
 // backwards), none of them at a boundary: the byte pairs are gathered first,
-// then interpolated and added in a loop without branches. s0 + ((s1 - s0) x f
-// >> 9) with s = byte x 256 is byte0 x 256 + ((byte1 - byte0) x f >> 1).
+// then interpolated and added in a loop without branches.
 void mix_run8(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step, int32_t* left,
               int32_t* right, size_t n) {
-  uint16_t pairs[kRunChunk];
+  uint8_t pairs[2 * kRunChunk];
   while (n > 0) {
     const size_t count = std::min(n, kRunChunk);
-    int32_t at = pos;
-    for (size_t k = 0; k < count; ++k, at += step) {
-      const uint8_t* b = dram + (uint32_t(at) >> kFractionBits);
-      pairs[k] = uint16_t(b[0] | b[1] << 8);
-    }
-    const int32_t gl = m.gl, gr = m.gr;
-    for (size_t k = 0; k < count; ++k) {
-      const int32_t fraction = (pos + int32_t(k) * step) & ((1 << kFractionBits) - 1);
-      const int32_t b0 = int8_t(uint8_t(pairs[k]));
-      const int32_t b1 = int8_t(uint8_t(pairs[k] >> 8));
-      const int32_t s = b0 * 256 + (((b1 - b0) * fraction) >> 1);
-      left[k] += (s * gl) >> 16;
-      right[k] += (s * gr) >> 16;
-    }
+    gather_pairs(dram, pos, step, pairs, count);
+    interpolate(m, pairs, pos, step, left, right, count);
     pos += int32_t(count) * step;
     left += count;
     right += count;
