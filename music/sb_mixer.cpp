@@ -1,37 +1,44 @@
 // SPDX-License-Identifier: MIT
-// The voices are summed four at a time: between two boundary events (a
-// sample's end or loop point) a group's frames need no checks, and each frame
-// of the group is one add to the MixBuffer. Integer sums in any order give
-// the words that voice-by-voice adding gives.
+// The voices are summed one at a time over the whole batch into 16-bit sums
+// per channel: integer sums in any order give the words that frame-by-frame
+// adding gives, and no channel's sum reaches 65,536 (32 voices of at most 255),
+// so the stereo words are the two sums side by side. Between two boundary events
+// (a sample's end or loop point) a voice's frames need no checks; there, where
+// the processor has byte shuffles, the sample bytes of 4, 8 or 16 frames come out
+// of one 16-byte window of the sample and pass the volume and pan rules
+// (sb_volume_level, sb_pan_level, the rules the tables are built from) together.
 #include "music/sb_mixer.h"
 
 #include <algorithm>
 #include <array>
 
 #include "music/sb_output.h"
+#include "music/sb_tables.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define MP64_SB_SHUFFLES 1
+#endif
 
 namespace music {
 
 namespace {
 
-constexpr uint32_t kLanes = 4;
 constexpr uint64_t kNoLimit = ~uint64_t(0);
-
-// What a lane without a voice reads: nothing, for ever.
-const uint8_t kZeroSample[1] = {0};
-const std::array<uint8_t, 256> kZeroRow{};
-const std::array<uint32_t, 256> kZeroPairs{};
+constexpr uint16_t kSilence = 128;  // what a silent voice adds to each channel of a frame
 
 // The sample's bytes for the mixer, or null when the voice is silent for the
-// batch. The byte offset is the low 16 bits of the position.
-const uint8_t* sample_bytes(const Program& p, const VoiceState& v) {
+// batch. The byte offset is the low 16 bits of the position. `room` is how many
+// bytes from there lie in memory.
+const uint8_t* sample_bytes(const Program& p, const VoiceState& v, uint32_t& room) {
   const ModuleImage& im = p.music.player.module;
   const uint32_t start = v.sample << 4;
   if (!im.present || start >= im.size) return nullptr;
   // The reads stay below start + min(end, 65536), which must lie in memory.
-  const uint64_t last = uint64_t(im.base) + start + std::min<uint32_t>(v.end, 0x10000);
-  if (last > pc::Memory::kSize) return nullptr;
-  return p.m.mem.ram() + im.base + start;
+  const uint64_t first = uint64_t(im.base) + start;
+  if (first + std::min<uint32_t>(v.end, 0x10000) > pc::Memory::kSize) return nullptr;
+  room = uint32_t(pc::Memory::kSize - first);
+  return p.m.mem.ram() + first;
 }
 
 // Brings a position at or beyond the end back into the loop: the same as
@@ -47,10 +54,18 @@ uint32_t wrap(uint32_t position, uint32_t end, uint32_t loop_length) {
 
 // One voice being mixed: position and step as 16.16 numbers.
 struct Lane {
-  VoiceState* voice = nullptr;  // null: an empty lane
-  const uint8_t* bytes = kZeroSample;
-  const uint8_t* row = kZeroRow.data();
-  const uint32_t* pairs = kZeroPairs.data();
+  VoiceState* voice = nullptr;
+  const uint8_t* bytes = nullptr;
+  uint32_t room = 0;
+  const uint8_t* row = nullptr;
+  const uint32_t* pairs = nullptr;
+  uint32_t volume = 0;    // the row's number, 0-64
+  uint32_t left_pan = 0;  // pan distances of the two channels, 0-15
+  uint32_t right_pan = 0;
+  // A channel at pan distance 0 gets 128 from the voice in every frame, whatever
+  // the byte (L(0, b) = 128), before and after an end alike: it is added once
+  // for the batch with the silent voices' share, not frame by frame.
+  bool left_fixed = false, right_fixed = false;
   uint64_t acc = 0, step = 0, limit = kNoLimit;
   bool looped = false;
 
@@ -62,23 +77,34 @@ struct Lane {
     return n < most ? uint32_t(n) : most;
   }
   uint8_t value() const { return row[bytes[(acc >> 16) & 0xFFFF]]; }
+  void store() const {
+    voice->position = uint32_t(acc >> 16);
+    voice->position_fraction = uint16_t(acc);
+  }
 };
 
 // A lane for the voice, or false when the voice is silent for the batch.
 bool make_lane(Program& p, VoiceState& v, Lane& lane) {
   if (v.position == kVoiceOff || (v.setting & kSettingMuted)) return false;
-  const uint8_t* bytes = sample_bytes(p, v);
+  uint32_t room = 0;
+  const uint8_t* bytes = sample_bytes(p, v, room);
   if (!bytes) return false;
   const bool looped = (v.sample_flags & 1) && v.loop_length > 0 && v.loop_length <= v.end;
   if (v.position >= v.end) {
     if (!looped) return false;  // past its end: silent, the position stays
     v.position = wrap(v.position, v.end, v.loop_length);  // a sample offset beyond a loop's end
   }
-  CardState& c = p.music.card;
+  const CardState& c = p.music.card;
   lane.voice = &v;
   lane.bytes = bytes;
-  lane.row = c.volume_table[std::min(v.volume >> 8, 64)].data();
+  lane.room = room;
+  lane.volume = std::min(v.volume >> 8, 64);
+  lane.row = c.volume_table[lane.volume].data();
   lane.pairs = c.pan_pairs[v.pan & 15].data();
+  lane.left_pan = 15 - (v.pan & 15u);
+  lane.right_pan = v.pan & 15u;
+  lane.left_fixed = lane.left_pan == 0;
+  lane.right_fixed = lane.right_pan == 0;
   lane.acc = uint64_t(v.position) << 16 | v.position_fraction;
   lane.step = uint64_t(v.step_int) << 16 | v.step_fraction;
   lane.limit = uint64_t(v.end) << 16;
@@ -86,110 +112,241 @@ bool make_lane(Program& p, VoiceState& v, Lane& lane) {
   return true;
 }
 
+// The channel sums of a batch: `left` alone in mono.
+struct Sums {
+  uint16_t* left;
+  uint16_t* right;
+};
+
 template <bool kStereo>
-uint32_t lane_word(const Lane& l) {
+void add_frame(const Lane& l, const Sums& s, uint32_t i) {
   const uint8_t value = l.value();
-  return kStereo ? l.pairs[value] : value;
+  if (kStereo) {
+    const uint32_t pair = l.pairs[value];
+    if (!l.left_fixed) s.left[i] = uint16_t(s.left[i] + (pair & 0xFFFF));
+    if (!l.right_fixed) s.right[i] = uint16_t(s.right[i] + (pair >> 16));
+  } else {
+    s.left[i] = uint16_t(s.left[i] + value);
+  }
 }
 
-// n frames of four lanes, none reaching its end.
-template <bool kStereo, class Word>
-void run(Lane* l, Word* out, uint32_t n) {
-  uint64_t a0 = l[0].acc, a1 = l[1].acc, a2 = l[2].acc, a3 = l[3].acc;
-  const uint64_t s0 = l[0].step, s1 = l[1].step, s2 = l[2].step, s3 = l[3].step;
-  const uint8_t *b0 = l[0].bytes, *b1 = l[1].bytes, *b2 = l[2].bytes, *b3 = l[3].bytes;
-  const uint8_t *r0 = l[0].row, *r1 = l[1].row, *r2 = l[2].row, *r3 = l[3].row;
-  if (kStereo) {
-    const uint32_t *p0 = l[0].pairs, *p1 = l[1].pairs, *p2 = l[2].pairs, *p3 = l[3].pairs;
-    for (uint32_t i = 0; i < n; ++i) {
-      out[i] = Word(out[i] + p0[r0[b0[(a0 >> 16) & 0xFFFF]]] + p1[r1[b1[(a1 >> 16) & 0xFFFF]]] +
-                    p2[r2[b2[(a2 >> 16) & 0xFFFF]]] + p3[r3[b3[(a3 >> 16) & 0xFFFF]]]);
-      a0 += s0, a1 += s1, a2 += s2, a3 += s3;
+// Frames [i, i + n) of a lane, none reaching its end, through the tables.
+template <bool kStereo>
+void run_tables(Lane& l, const Sums& s, uint32_t i, uint32_t n) {
+  for (const uint32_t e = i + n; i < e; ++i, l.acc += l.step) add_frame<kStereo>(l, s, i);
+}
+
+#if MP64_SB_SHUFFLES
+bool have_shuffles() {
+  static const bool yes = __builtin_cpu_supports("ssse3");
+  return yes;
+}
+
+// ((x x c) >> 6) + 128 - 2c on eight 16-bit lanes: sb_volume_level.
+__attribute__((target("ssse3"))) inline __m128i level(__m128i x, __m128i c, __m128i base) {
+  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(x, c), 6), base);
+}
+
+// Adds eight 16-bit lanes to the sums at `at`.
+__attribute__((target("ssse3"))) inline void add_to(uint16_t* at, __m128i v) {
+  __m128i* p = reinterpret_cast<__m128i*>(at);
+  _mm_storeu_si128(p, _mm_add_epi16(_mm_loadu_si128(p), v));
+}
+
+// Where a lane's values go: a channel's sums and the pan factor its values
+// pass (64 passes them unchanged: ((x x 64) >> 6) + 128 - 128 = x; mono uses 64).
+struct Channel {
+  uint16_t* sums;
+  uint32_t factor;
+};
+
+// A lane's frames from frame i in groups of 16 or 8, as many whole groups as n
+// holds, into kChannels (1 or 2) channels; returns the frames done. The bytes
+// of kWindow frames (16, 8 or 4) come from one window: their offsets from the
+// first one, ((acc & FFFFh) + k x step) >> 16, stay below 16, so one 16-byte
+// load and one shuffle give them all; with windows of 4 frames a group of 8
+// takes two. The lane's limit is at most 2^32: acc fits 32 bits and its high
+// half is the byte offset.
+template <uint32_t kWindow, int kChannels, bool kPan>
+__attribute__((target("ssse3"))) uint32_t run_shuffled(Lane& l, Channel a, Channel b, uint32_t i,
+                                                       uint32_t n) {
+  const uint32_t step = uint32_t(l.step);
+  uint32_t acc = uint32_t(l.acc);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k0 = _mm_setr_epi32(0, int32_t(step), int32_t(2 * step), int32_t(3 * step));
+  const __m128i k4 = _mm_add_epi32(k0, _mm_set1_epi32(int32_t(4 * step)));
+  const __m128i k8 = _mm_add_epi32(k4, _mm_set1_epi32(int32_t(4 * step)));
+  const __m128i k12 = _mm_add_epi32(k8, _mm_set1_epi32(int32_t(4 * step)));
+  const bool scale = l.volume != 64;
+  const __m128i vol = _mm_set1_epi16(int16_t(l.volume));
+  const __m128i vol_base = _mm_set1_epi16(int16_t(sb_volume_level(l.volume, 0)));
+  const bool scale_a = kPan && a.factor != 64, scale_b = kPan && b.factor != 64;
+  const __m128i pan_a = _mm_set1_epi16(int16_t(a.factor));
+  const __m128i pan_b = _mm_set1_epi16(int16_t(b.factor));
+  const __m128i base_a = _mm_set1_epi16(int16_t(sb_volume_level(a.factor, 0)));
+  const __m128i base_b = _mm_set1_epi16(int16_t(sb_volume_level(b.factor, 0)));
+  const uint8_t* bytes = l.bytes;
+  uint16_t* out_a = a.sums + i;
+  uint16_t* out_b = b.sums + i;
+  constexpr uint32_t kGroup = kWindow == 16 ? 16 : 8;
+  uint32_t done = 0;
+  for (; done + kGroup <= n; done += kGroup, acc += kGroup * step) {
+    const __m128i frac = _mm_set1_epi32(int32_t(acc & 0xFFFF));
+    const __m128i r0 = _mm_srli_epi32(_mm_add_epi32(frac, k0), 16);
+    const __m128i r4 = _mm_srli_epi32(_mm_add_epi32(frac, k4), 16);
+    __m128i offsets;
+    if (kGroup == 16) {
+      const __m128i r8 = _mm_srli_epi32(_mm_add_epi32(frac, k8), 16);
+      const __m128i r12 = _mm_srli_epi32(_mm_add_epi32(frac, k12), 16);
+      offsets = _mm_packus_epi16(_mm_packs_epi32(r0, r4), _mm_packs_epi32(r8, r12));
+    } else if (kWindow == 8) {
+      const __m128i r = _mm_packs_epi32(r0, r4);
+      offsets = _mm_packus_epi16(r, r);
+    } else {
+      // Frames 4-7 from their own window: offsets from the fifth frame's byte.
+      const __m128i frac4 = _mm_set1_epi32(int32_t((acc + 4 * step) & 0xFFFF));
+      const __m128i r = _mm_packs_epi32(r0, _mm_srli_epi32(_mm_add_epi32(frac4, k0), 16));
+      offsets = _mm_packus_epi16(r, r);
     }
-  } else {
-    for (uint32_t i = 0; i < n; ++i) {
-      out[i] = Word(out[i] + r0[b0[(a0 >> 16) & 0xFFFF]] + r1[b1[(a1 >> 16) & 0xFFFF]] +
-                    r2[b2[(a2 >> 16) & 0xFFFF]] + r3[b3[(a3 >> 16) & 0xFFFF]]);
-      a0 += s0, a1 += s1, a2 += s2, a3 += s3;
+    const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + (acc >> 16)));
+    __m128i x = _mm_shuffle_epi8(window, offsets);
+    if (kWindow == 4) {
+      const __m128i second =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + ((acc + 4 * step) >> 16)));
+      // Bytes 0-3 from the first window's shuffle, 4-7 from the second's.
+      x = _mm_unpacklo_epi32(x, _mm_srli_si128(_mm_shuffle_epi8(second, offsets), 4));
+    }
+    for (uint32_t half = 0; half < kGroup / 8; ++half) {
+      const __m128i wide = half ? _mm_unpackhi_epi8(x, zero) : _mm_unpacklo_epi8(x, zero);
+      const __m128i value = scale ? level(wide, vol, vol_base) : wide;
+      const uint32_t at = done + 8 * half;
+      add_to(out_a + at, scale_a ? level(value, pan_a, base_a) : value);
+      if (kChannels == 2) add_to(out_b + at, scale_b ? level(value, pan_b, base_b) : value);
     }
   }
-  l[0].acc = a0, l[1].acc = a1, l[2].acc = a2, l[3].acc = a3;
+  l.acc = acc;
+  return done;
 }
 
-// Up to four lanes over the batch. A frame whose step takes a lane to its end
-// is mixed alone: a loop keeps the value and wraps; an unlooped sample drops
-// it and gives silence (128) for the rest of the batch.
-template <bool kStereo, class Word>
-void mix_group(Lane* l, Word* out, uint32_t frames, Word silence) {
+template <uint32_t kWindow>
+uint32_t run_shuffled_channels(Lane& l, const Sums& s, bool stereo, uint32_t i, uint32_t n) {
+  if (!stereo) return run_shuffled<kWindow, 1, false>(l, {s.left, 64}, {s.left, 64}, i, n);
+  const Channel left{s.left, sb_pan_factor(l.left_pan)};
+  const Channel right{s.right, sb_pan_factor(l.right_pan)};
+  if (l.left_fixed) return run_shuffled<kWindow, 1, true>(l, right, right, i, n);
+  if (l.right_fixed) return run_shuffled<kWindow, 1, true>(l, left, left, i, n);
+  return run_shuffled<kWindow, 2, true>(l, left, right, i, n);
+}
+#endif
+
+// Frames [i, i + n) of a lane, none reaching its end.
+template <bool kStereo>
+void run(Lane& l, const Sums& s, uint32_t i, uint32_t n) {
+#if MP64_SB_SHUFFLES
+  // The shuffles need the lane's offsets in 32 bits and 16 bytes readable after
+  // any byte the lane can reach.
+  if (n >= 8 && l.limit <= (uint64_t(1) << 32) && uint64_t(l.limit >> 16) + 16 <= l.room &&
+      have_shuffles()) {
+    uint32_t done = 0;
+    // The last frame of a window is at most FFFFh + (kWindow - 1) x step past
+    // its first byte, which must be less than 16 bytes.
+    if (0xFFFF + 15 * l.step < 16 * 0x10000)
+      done = run_shuffled_channels<16>(l, s, kStereo, i, n);
+    else if (0xFFFF + 7 * l.step < 16 * 0x10000)
+      done = run_shuffled_channels<8>(l, s, kStereo, i, n);
+    else if (0xFFFF + 3 * l.step < 16 * 0x10000)
+      done = run_shuffled_channels<4>(l, s, kStereo, i, n);
+    i += done;
+    n -= done;
+  }
+#endif
+  run_tables<kStereo>(l, s, i, n);
+}
+
+// A lane over the batch. A frame whose step takes the lane to its end: a loop
+// keeps the value and wraps; an unlooped sample drops it and gives silence
+// (128) for the rest of the batch. `shuffles` off runs every frame through the tables.
+template <bool kStereo>
+void mix_lane(Lane& l, const Sums& s, uint32_t frames, bool shuffles) {
   uint32_t i = 0;
   while (i < frames) {
-    uint32_t n = frames - i;
-    for (uint32_t k = 0; k < kLanes; ++k) n = std::min(n, l[k].frames_free(n));
-    run<kStereo>(l, out + i, n);
+    const uint32_t n = l.frames_free(frames - i);
+    if (shuffles)
+      run<kStereo>(l, s, i, n);
+    else
+      run_tables<kStereo>(l, s, i, n);
     i += n;
     if (i == frames) break;
-    Word sum = 0;
-    for (uint32_t k = 0; k < kLanes; ++k) {
-      Lane& lane = l[k];
-      const uint32_t word = lane_word<kStereo>(lane);
-      lane.acc += lane.step;
-      if (lane.acc < lane.limit) {
-        sum = Word(sum + word);
-      } else if (lane.looped) {
-        lane.acc =
-            uint64_t(wrap(uint32_t(lane.acc >> 16), lane.voice->end, lane.voice->loop_length))
-                << 16 |
-            (lane.acc & 0xFFFF);
-        sum = Word(sum + word);
-      } else {
+    const Lane before = l;
+    l.acc += l.step;
+    if (l.acc >= l.limit) {
+      if (!l.looped) {
         // Ended: the stored position stays beyond the end; silence from here on.
-        lane.voice->position = uint32_t(lane.acc >> 16);
-        lane.voice->position_fraction = uint16_t(lane.acc);
-        for (uint32_t j = i; j < frames; ++j) out[j] = Word(out[j] + silence);
-        lane = Lane{};
+        l.store();
+        for (uint32_t j = i; j < frames; ++j) {
+          if (!l.left_fixed) s.left[j] = uint16_t(s.left[j] + kSilence);
+          if (kStereo && !l.right_fixed) s.right[j] = uint16_t(s.right[j] + kSilence);
+        }
+        return;
       }
+      l.acc = uint64_t(wrap(uint32_t(l.acc >> 16), l.voice->end, l.voice->loop_length)) << 16 |
+              (l.acc & 0xFFFF);
     }
-    out[i] = Word(out[i] + sum);
+    add_frame<kStereo>(before, s, i);
     ++i;
   }
+  l.store();
 }
 
 template <bool kStereo, class Word>
-void mix_all(Program& p, Word* out, uint32_t frames) {
-  const Word silence = kStereo ? Word(128 | 128 << 16) : Word(128);
+void mix_all(Program& p, Word* out, uint32_t frames, bool shuffles) {
+  std::array<uint16_t, kMixWords> left, right;
+  const Sums s{left.data(), right.data()};
   const uint8_t n = std::min<uint8_t>(p.music.player.voice_count, kVoices);
-  std::array<Lane, kVoices + kLanes> lanes{};
+  std::array<Lane, kVoices> lanes{};
   uint32_t used = 0;
-  Word base = 0;  // what the silent voices add to every frame
+  // What the silent voices, and the voices' fixed channels, add to every frame.
+  uint16_t base_left = 0, base_right = 0;
   for (uint8_t v = 0; v < n; ++v) {
-    if (make_lane(p, p.music.voices[v], lanes[used]))
-      ++used;
-    else
-      base = Word(base + silence);
+    Lane& lane = lanes[used];
+    if (!make_lane(p, p.music.voices[v], lane)) {
+      base_left = uint16_t(base_left + kSilence);
+      base_right = uint16_t(base_right + kSilence);
+      continue;
+    }
+    if (!kStereo) lane.left_fixed = lane.right_fixed = false;
+    if (lane.left_fixed) base_left = uint16_t(base_left + kSilence);
+    if (lane.right_fixed) base_right = uint16_t(base_right + kSilence);
+    ++used;
   }
-  std::fill_n(out, frames, base);  // the first contribution writes, the others add
-  for (uint32_t g = 0; g < used; g += kLanes) mix_group<kStereo>(&lanes[g], out, frames, silence);
-  for (uint32_t k = 0; k < used; ++k) {
-    const Lane& lane = lanes[k];
-    if (!lane.voice) continue;  // ended in the batch: stored already
-    lane.voice->position = uint32_t(lane.acc >> 16);
-    lane.voice->position_fraction = uint16_t(lane.acc);
-  }
+  std::fill_n(left.begin(), frames, base_left);
+  if (kStereo) std::fill_n(right.begin(), frames, base_right);
+  for (uint32_t k = 0; k < used; ++k) mix_lane<kStereo>(lanes[k], s, frames, shuffles);
+  for (uint32_t f = 0; f < frames; ++f)
+    out[f] = kStereo ? Word(left[f] | uint32_t(right[f]) << 16) : Word(left[f]);
 }
 
-}  // namespace
-
-void sb_mix(Program& p, uint32_t frames) {
+void mix(Program& p, uint32_t frames, bool shuffles) {
   CardState& c = p.music.card;
   const bool stereo = p.music.player.stereo;
   const uint32_t capacity = stereo ? kMixWords / 2 : kMixWords;
   if (c.mix_fill >= capacity) return;
   frames = std::min(frames, capacity - c.mix_fill);
   if (stereo)
-    mix_all<true>(p, c.mix_pairs.data() + c.mix_fill, frames);
+    mix_all<true>(p, c.mix_pairs.data() + c.mix_fill, frames, shuffles);
   else
-    mix_all<false>(p, c.mix_buffer.data() + c.mix_fill, frames);
+    mix_all<false>(p, c.mix_buffer.data() + c.mix_fill, frames, shuffles);
   c.mix_fill += frames;
+}
+
+}  // namespace
+
+void sb_mix(Program& p, uint32_t frames) {
+  mix(p, frames, true);
+}
+
+void sb_mix_through_tables(Program& p, uint32_t frames) {
+  mix(p, frames, false);
 }
 
 void sb_finish_half(Program& p) {

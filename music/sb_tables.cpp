@@ -11,11 +11,6 @@ const std::array<uint8_t, 33> AmpByVoices = {0,  2,  4,  7,  10, 12, 14, 15, 16,
 
 namespace {
 
-uint8_t pan_level(uint32_t k, uint32_t b) {
-  const uint32_t c = k == 0 ? 0 : 4 * k + 4;
-  return uint8_t(((b * c) >> 6) + 128 - 2 * c);
-}
-
 // Shadow voices (setting bit 6) among the 32 records whose setting has bit 5
 // clear: an unused record (255) is not one.
 uint32_t counted_shadow_voices(const Program& p) {
@@ -29,14 +24,15 @@ uint32_t counted_shadow_voices(const Program& p) {
 
 void build_volume_table(CardState& c) {
   for (uint32_t v = 0; v <= 64; ++v)
-    for (uint32_t b = 0; b < 256; ++b) c.volume_table[v][b] = uint8_t(((b * v) >> 6) + 128 - 2 * v);
+    for (uint32_t b = 0; b < 256; ++b) c.volume_table[v][b] = sb_volume_level(v, b);
 }
 
 void build_pan_table(CardState& c) {
   for (uint32_t pan = 0; pan < 16; ++pan)
     for (uint32_t b = 0; b < 256; ++b) {
-      c.pan_table[pan][b] = {pan_level(15 - pan, b), pan_level(pan, b)};
-      c.pan_pairs[pan][b] = uint32_t(pan_level(15 - pan, b)) | uint32_t(pan_level(pan, b)) << 16;
+      c.pan_table[pan][b] = {sb_pan_level(15 - pan, b), sb_pan_level(pan, b)};
+      c.pan_pairs[pan][b] = uint32_t(sb_pan_level(15 - pan, b)) | uint32_t(sb_pan_level(pan, b))
+                                                                      << 16;
     }
 }
 

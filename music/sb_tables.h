@@ -12,10 +12,22 @@ namespace music {
 // Gain factor by voice count 0-32.
 extern const std::array<uint8_t, 33> AmpByVoices;
 
-// Entry (v, b) = ((b x v) >> 6) + 128 - 2v.
+// A VolumeTable entry: volume v (0-64) of byte b, ((b x v) >> 6) + 128 - 2v.
+constexpr uint8_t sb_volume_level(uint32_t v, uint32_t b) {
+  return uint8_t(((b * v) >> 6) + 128 - 2 * v);
+}
+// The pan law's factor c for pan distance k (0-15): 0 for k = 0, else 4k + 4.
+constexpr uint32_t sb_pan_factor(uint32_t k) {
+  return k == 0 ? 0 : 4 * k + 4;
+}
+// L(k, b) = ((b x c) >> 6) + 128 - 2c: the same rule as the volume, with c for k.
+constexpr uint8_t sb_pan_level(uint32_t k, uint32_t b) {
+  return sb_volume_level(sb_pan_factor(k), b);
+}
+
+// Entry (v, b) = sb_volume_level(v, b).
 void build_volume_table(CardState& c);
-// Entry (p, b) = (L(15 - p, b), L(p, b)), L(k, b) = ((b x c) >> 6) + 128 - 2c with
-// c = 0 for k = 0, else 4k + 4.
+// Entry (p, b) = (L(15 - p, b), L(p, b)).
 void build_pan_table(CardState& c);
 
 // The gain A from the master volume, the shadow voices, the stereo factor,

@@ -4,9 +4,11 @@
 // libopenmpt (nearest-neighbour interpolation, 22,050 Hz), and prints each
 // path's realtime factor and the player's ratios against libopenmpt.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <libopenmpt/libopenmpt.hpp>
 #include <map>
 #include <memory>
@@ -25,7 +27,9 @@ namespace {
 
 constexpr double kSecondsPerIteration = 10;
 
-std::vector<uint8_t> dense_module() { return s3m::dense_benchmark_module(); }
+std::vector<uint8_t> dense_module() {
+  return s3m::dense_benchmark_module();
+}
 
 const std::vector<uint8_t>& module_bytes() {
   static const std::vector<uint8_t> bytes = dense_module();
@@ -52,8 +56,9 @@ struct Timed {
 };
 
 void BM_Player(benchmark::State& state, pc::CardKind card, const char* name) {
-  const std::string dir = "/tmp/mp64-sound-bench";
-  std::system(("mkdir -p " + dir).c_str());
+  // A folder of this process's own: two runs at once must not rewrite each other's module.
+  const std::string dir = "/tmp/mp64-sound-bench-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
   if (std::FILE* f = std::fopen((dir + "/MP#64_1.S3M").c_str(), "wb")) {
     std::fwrite(module_bytes().data(), 1, module_bytes().size(), f);
     std::fclose(f);
@@ -86,6 +91,8 @@ void BM_Player(benchmark::State& state, pc::CardKind card, const char* name) {
   factors()[name] = audio / wall;
   music::stop_music(*p);
   m->set_host(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 void BM_Openmpt(benchmark::State& state) {

@@ -2,6 +2,9 @@
 // Register rules from the Intel 8237A data sheet.
 #include "pc/sound/dma.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace pc {
 
 namespace {
@@ -47,18 +50,6 @@ bool Dma::ready(int ch) const {
   return !masked(ch);
 }
 
-uint32_t Dma::cycle(int ch, bool& last) {
-  Channel& c = ch_[ch];
-  uint32_t physical = uint32_t(c.page) << 16 | c.address;
-  // The address counter is 16 bits: it wraps inside the page and never carries
-  // into the page register.
-  c.address = uint16_t(c.mode & kDecrement ? c.address - 1 : c.address + 1);
-  last = c.count == 0;
-  c.count = uint16_t(c.count - 1);
-  if (last) terminal_count(ch);
-  return physical;
-}
-
 void Dma::terminal_count(int ch) {
   Channel& c = ch_[ch];
   status_ |= uint8_t(1u << ch);
@@ -70,29 +61,57 @@ void Dma::terminal_count(int ch) {
   }
 }
 
+size_t Dma::block(int ch, size_t most) {
+  if (!ready(ch)) return 0;
+  const Channel& c = ch_[ch];
+  // Up to the terminal count, and up to the address counter's wrap in its page.
+  const size_t to_wrap = c.mode & kDecrement ? size_t(c.address) + 1 : 0x10000 - size_t(c.address);
+  return std::min({most, size_t(c.count) + 1, to_wrap});
+}
+
+void Dma::advance(int ch, size_t k) {
+  Channel& c = ch_[ch];
+  const bool last = k == size_t(c.count) + 1;
+  c.address = uint16_t(c.mode & kDecrement ? c.address - k : c.address + k);
+  c.count = uint16_t(c.count - k);
+  if (last) terminal_count(ch);
+}
+
+// A run of cycles inside one page moves as one copy; the page lies wholly
+// below the megabyte or wholly above it.
 size_t Dma::read(int ch, uint8_t* dst, size_t n) {
   size_t done = 0;
-  while (done < n && ready(ch)) {
-    bool last = false;
-    Type t = type(ch);
-    uint32_t physical = cycle(ch, last);
-    uint8_t value = 0xFF;  // a cycle of another type leaves the data bus floating
-    if (t == Type::Read)
-      if (const uint8_t* p = byte_at(physical)) value = *p;
-    dst[done++] = value;
+  while (size_t k = block(ch, n - done)) {
+    const Channel& c = ch_[ch];
+    const uint8_t* p =
+        type(ch) == Type::Read ? byte_at(uint32_t(c.page) << 16 | c.address) : nullptr;
+    uint8_t* out = dst + done;
+    if (!p) {
+      std::fill_n(out, k, uint8_t(0xFF));  // a cycle of another type leaves the data bus floating
+    } else if (c.mode & kDecrement) {
+      for (size_t i = 0; i < k; ++i) out[i] = *(p - i);
+    } else {
+      std::memcpy(out, p, k);
+    }
+    advance(ch, k);
+    done += k;
   }
   return done;
 }
 
 size_t Dma::write(int ch, const uint8_t* src, size_t n) {
   size_t done = 0;
-  while (done < n && ready(ch)) {
-    bool last = false;
-    Type t = type(ch);
-    uint32_t physical = cycle(ch, last);
-    if (t == Type::Write)
-      if (uint8_t* p = byte_at(physical)) *p = src[done];
-    ++done;
+  while (size_t k = block(ch, n - done)) {
+    const Channel& c = ch_[ch];
+    uint8_t* p = type(ch) == Type::Write ? byte_at(uint32_t(c.page) << 16 | c.address) : nullptr;
+    const uint8_t* in = src + done;
+    if (p && (c.mode & kDecrement)) {
+      for (size_t i = 0; i < k; ++i) *(p - i) = in[i];
+    } else if (p) {
+      std::memcpy(p, in, k);
+    }
+    advance(ch, k);
+    done += k;
   }
   return done;
 }

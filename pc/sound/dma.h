@@ -49,8 +49,13 @@ class Dma : public Device, public PortHandler {
     uint8_t page = 0;
     uint8_t mode = 0;
   };
-  // One transfer cycle's address, then the counters step; false when it was the last.
-  uint32_t cycle(int ch, bool& last);
+  // Cycles the channel can run from now as one block (at most `most`): none
+  // when it would not answer, else up to its terminal count and no further than
+  // the address counter's wrap. The address counter is 16 bits: it wraps inside
+  // the page and never carries into the page register.
+  size_t block(int ch, size_t most);
+  // The counters after k cycles of such a block; the terminal count when it was the last.
+  void advance(int ch, size_t k);
   void terminal_count(int ch);
   uint8_t* byte_at(uint32_t physical);
   static int page_channel(uint16_t port);

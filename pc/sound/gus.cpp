@@ -262,10 +262,17 @@ uint8_t Gus::in8(uint16_t port) {
   }
 }
 
+void Gus::write_data_high(uint8_t value) {
+  if (is_word_register(register_select_))
+    write_register(register_select_, uint16_t(data_low_ | value << 8));
+  else
+    write_register(register_select_, value);
+}
+
 bool Gus::out16(uint16_t port, uint16_t value) {
   if (uint16_t(port - base_) != kDataLow) return false;  // the bus splits it
   data_low_ = uint8_t(value);
-  out8(uint16_t(port + 1), uint8_t(value >> 8));
+  write_data_high(uint8_t(value >> 8));
   return true;
 }
 
@@ -277,12 +284,7 @@ void Gus::out8(uint16_t port, uint8_t value) {
     case kRegisterSelect: register_select_ = value; break;
     // A 16-bit register takes its low byte here and is written with the high byte.
     case kDataLow: data_low_ = value; break;
-    case kDataHigh:
-      if (is_word_register(register_select_))
-        write_register(register_select_, uint16_t(data_low_ | value << 8));
-      else
-        write_register(register_select_, value);
-      break;
+    case kDataHigh: write_data_high(value); break;
     case kDramData: dram_[dram_address()] = value; break;
     default: break;
   }

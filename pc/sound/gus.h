@@ -18,7 +18,7 @@
 
 namespace pc {
 
-class Gus : public Device, public PortHandler {
+class Gus final : public Device, public PortHandler {
  public:
   static constexpr uint32_t kDramSize = 0x100000;
   static constexpr int kVoices = 32;
@@ -47,6 +47,9 @@ class Gus : public Device, public PortHandler {
 
  private:
   void write_register(uint8_t reg, uint16_t value);
+  // The byte at base+105h: a 16-bit register's high byte with the low byte
+  // taken before, or an 8-bit register's value.
+  void write_data_high(uint8_t value);
   uint16_t read_register(uint8_t reg);
   static bool is_word_register(uint8_t reg);
   void set_reset(uint8_t value);

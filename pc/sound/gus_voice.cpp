@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define MP64_GUS_SHUFFLES 1
+#endif
 
 namespace pc {
 
@@ -145,10 +149,12 @@ size_t free_run(bool backwards, const VoiceMix& m, int64_t pos, size_t most) {
   if (m.sixteen || pos >= kLastPairPosition) return 0;
   const int64_t room = backwards ? pos - m.start - 1 : m.end - 1 - pos;
   if (room < 0) return 0;
-  if (m.step == 0) return most;
-  int64_t n = room / m.step;
-  // Going backwards the first sample is the highest; forwards, stop short of the last pair.
-  if (!backwards) n = std::min(n, (kLastPairPosition - pos + m.step - 1) / m.step);
+  if (m.step == 0) return most;  // the position stays, below the last pair
+  int64_t n = room >= int64_t(most) * m.step ? int64_t(most) : room / m.step;
+  // Going backwards the first sample is the highest; forwards, stop short of the
+  // last pair, which only an end beyond it lets the voice reach.
+  if (!backwards && m.end > kLastPairPosition)
+    n = std::min(n, (kLastPairPosition - pos + m.step - 1) / m.step);
   return size_t(std::min(n, int64_t(most)));
 }
 
@@ -184,53 +190,161 @@ void interpolate_scalar(const VoiceMix& m, const uint8_t* pairs, int32_t pos, in
 }
 
 #if defined(__SSE2__)
-// Eight samples at a time. The weights (512 - f, f) sit in one 32-bit lane as
-// a word pair, so one multiply-add gives byte0 x (512 - f) + byte1 x f. A
-// sample fits 16 bits, so (s x g) >> 16 is the high half of a 16-bit product;
-// for g >= 8000h the signed product is short by s x 10000h, and s is added back.
-void interpolate(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step,
-                 int32_t* left, int32_t* right, size_t n) {
-  const __m128i mask = _mm_set1_epi32((1 << kFractionBits) - 1);
+// The gains as 16-bit factors: a sample fits 16 bits, so (s x g) >> 16 is the
+// high half of a 16-bit product; for g >= 8000h the signed product is short by
+// s x 10000h, and s is added back.
+struct Gains16 {
+  __m128i left, right, fix_left, fix_right;
+  explicit Gains16(const VoiceMix& m)
+      : left(_mm_set1_epi16(int16_t(uint16_t(m.gl)))),
+        right(_mm_set1_epi16(int16_t(uint16_t(m.gr)))),
+        fix_left(_mm_set1_epi16(m.gl >= 0x8000 ? -1 : 0)),
+        fix_right(_mm_set1_epi16(m.gr >= 0x8000 ? -1 : 0)) {}
+};
+
+// (s x g) >> 16 of eight samples added to eight 32-bit sums.
+inline void add_scaled(int32_t* at, __m128i s, __m128i gain, __m128i fix) {
+  const __m128i x = _mm_add_epi16(_mm_mulhi_epi16(s, gain), _mm_and_si128(s, fix));
+  __m128i* p = reinterpret_cast<__m128i*>(at);
+  _mm_storeu_si128(p,
+                   _mm_add_epi32(_mm_loadu_si128(p), _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16)));
+  _mm_storeu_si128(
+      p + 1, _mm_add_epi32(_mm_loadu_si128(p + 1), _mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16)));
+}
+
+// Eight samples from their byte pairs (byte0, byte1 of each in turn) and the
+// positions' fractions in 32-bit lanes. The weights (512 - f, f) sit in one
+// 32-bit lane as a word pair, so one multiply-add gives byte0 x (512 - f) +
+// byte1 x f. A channel whose gain is 0 gets nothing: (s x 0) >> 16 = 0.
+template <bool kLeft, bool kRight>
+inline void add8(const Gains16& g, __m128i bytes, __m128i f0, __m128i f1, int32_t* left,
+                 int32_t* right) {
   const __m128i full = _mm_set1_epi32(1 << kFractionBits);
+  const __m128i w0 = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f0, 16), f0), full);
+  const __m128i w1 = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f1, 16), f1), full);
+  const __m128i lo = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
+  const __m128i hi = _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8);
+  const __m128i s0 = _mm_srai_epi32(_mm_madd_epi16(lo, w0), 1);
+  const __m128i s1 = _mm_srai_epi32(_mm_madd_epi16(hi, w1), 1);
+  const __m128i s = _mm_packs_epi32(s0, s1);
+  if (kLeft) add_scaled(left, s, g.left, g.fix_left);
+  if (kRight) add_scaled(right, s, g.right, g.fix_right);
+}
+
+template <bool kLeft, bool kRight>
+void interpolate_channels(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step,
+                          int32_t* left, int32_t* right, size_t n) {
+  const Gains16 g(m);
+  const __m128i mask = _mm_set1_epi32((1 << kFractionBits) - 1);
   const __m128i step8 = _mm_set1_epi32(8 * step);
-  const __m128i gl = _mm_set1_epi16(int16_t(uint16_t(m.gl)));
-  const __m128i gr = _mm_set1_epi16(int16_t(uint16_t(m.gr)));
-  const __m128i fix_l = _mm_set1_epi16(m.gl >= 0x8000 ? -1 : 0);
-  const __m128i fix_r = _mm_set1_epi16(m.gr >= 0x8000 ? -1 : 0);
   __m128i p0 = _mm_setr_epi32(pos, pos + step, pos + 2 * step, pos + 3 * step);
   __m128i p1 = _mm_add_epi32(p0, _mm_set1_epi32(4 * step));
   size_t k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m128i f0 = _mm_and_si128(p0, mask), f1 = _mm_and_si128(p1, mask);
-    const __m128i w0 = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f0, 16), f0), full);
-    const __m128i w1 = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f1, 16), f1), full);
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 2 * k));
-    const __m128i lo = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
-    const __m128i hi = _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8);
-    const __m128i s0 = _mm_srai_epi32(_mm_madd_epi16(lo, w0), 1);
-    const __m128i s1 = _mm_srai_epi32(_mm_madd_epi16(hi, w1), 1);
-    const __m128i s = _mm_packs_epi32(s0, s1);
-    const __m128i l = _mm_add_epi16(_mm_mulhi_epi16(s, gl), _mm_and_si128(s, fix_l));
-    const __m128i r = _mm_add_epi16(_mm_mulhi_epi16(s, gr), _mm_and_si128(s, fix_r));
-    __m128i* lp = reinterpret_cast<__m128i*>(left + k);
-    __m128i* rp = reinterpret_cast<__m128i*>(right + k);
-    _mm_storeu_si128(lp, _mm_add_epi32(_mm_loadu_si128(lp),
-                                       _mm_srai_epi32(_mm_unpacklo_epi16(l, l), 16)));
-    _mm_storeu_si128(lp + 1, _mm_add_epi32(_mm_loadu_si128(lp + 1),
-                                           _mm_srai_epi32(_mm_unpackhi_epi16(l, l), 16)));
-    _mm_storeu_si128(rp, _mm_add_epi32(_mm_loadu_si128(rp),
-                                       _mm_srai_epi32(_mm_unpacklo_epi16(r, r), 16)));
-    _mm_storeu_si128(rp + 1, _mm_add_epi32(_mm_loadu_si128(rp + 1),
-                                           _mm_srai_epi32(_mm_unpackhi_epi16(r, r), 16)));
+    add8<kLeft, kRight>(g, bytes, _mm_and_si128(p0, mask), _mm_and_si128(p1, mask), left + k,
+                        right + k);
     p0 = _mm_add_epi32(p0, step8);
     p1 = _mm_add_epi32(p1, step8);
   }
   interpolate_scalar(m, pairs, pos, step, left, right, k, n);
 }
+
+void interpolate(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step, int32_t* left,
+                 int32_t* right, size_t n) {
+  if (m.gl == 0)
+    interpolate_channels<false, true>(m, pairs, pos, step, left, right, n);
+  else if (m.gr == 0)
+    interpolate_channels<true, false>(m, pairs, pos, step, left, right, n);
+  else
+    interpolate_channels<true, true>(m, pairs, pos, step, left, right, n);
+}
 #else
-void interpolate(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step,
-                 int32_t* left, int32_t* right, size_t n) {
+void interpolate(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t step, int32_t* left,
+                 int32_t* right, size_t n) {
   interpolate_scalar(m, pairs, pos, step, left, right, 0, n);
+}
+#endif
+
+#if MP64_GUS_SHUFFLES
+bool have_shuffles() {
+  static const bool yes = __builtin_cpu_supports("ssse3");
+  return yes;
+}
+
+// Forwards with a step of at most two bytes a sample, the bytes of eight
+// samples lie in 16 bytes from the first one's address: one load and one
+// shuffle give the eight byte pairs. With kSplit (steps up to 4.6 bytes) each
+// half of the group has its own 16 bytes and shuffle. Returns the samples done;
+// the caller has checked that 16 bytes from the last address are in the DRAM.
+template <bool kSplit, bool kLeft, bool kRight>
+__attribute__((target("ssse3"))) size_t run_shuffled(const VoiceMix& m, const uint8_t* dram,
+                                                     int32_t pos, int32_t step, int32_t* left,
+                                                     int32_t* right, size_t n) {
+  const Gains16 g(m);
+  const __m128i mask = _mm_set1_epi32((1 << kFractionBits) - 1);
+  const __m128i k0 = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+  const __m128i k4 = _mm_add_epi32(k0, _mm_set1_epi32(4 * step));
+  // The shuffle's byte pair for offset r: r, r + 1.
+  const __m128i pair = _mm_set1_epi16(0x0101), next = _mm_set1_epi16(0x0100);
+  // Eight samples from pos into the sums at l and r.
+  const auto group = [&](int32_t at, int32_t * l, int32_t * r) __attribute__((target("ssse3"))) {
+    const __m128i frac = _mm_set1_epi32(at & ((1 << kFractionBits) - 1));
+    const int32_t at4 = at + 4 * step;
+    const __m128i q0 = _mm_add_epi32(frac, k0);
+    const __m128i q4 = kSplit ? _mm_add_epi32(_mm_set1_epi32(at4 & ((1 << kFractionBits) - 1)), k0)
+                              : _mm_add_epi32(frac, k4);
+    const __m128i offsets =
+        _mm_packs_epi32(_mm_srli_epi32(q0, kFractionBits), _mm_srli_epi32(q4, kFractionBits));
+    const __m128i control = _mm_add_epi16(_mm_mullo_epi16(offsets, pair), next);
+    const __m128i window =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + (uint32_t(at) >> kFractionBits)));
+    __m128i bytes = _mm_shuffle_epi8(window, control);
+    if (kSplit) {
+      // The low half's pairs from the first window, the high half's from the second.
+      const __m128i second = _mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(dram + (uint32_t(at4) >> kFractionBits)));
+      bytes = _mm_castpd_si128(_mm_move_sd(_mm_castsi128_pd(_mm_shuffle_epi8(second, control)),
+                                           _mm_castsi128_pd(bytes)));
+    }
+    add8<kLeft, kRight>(g, bytes, _mm_and_si128(q0, mask), _mm_and_si128(q4, mask), l, r);
+  };
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8, pos += 8 * step) group(pos, left + k, right + k);
+  // The last few samples: a whole group into zeros, of which they take their
+  // share; the positions after them only need their windows inside the DRAM.
+  if (k < n && (!kSplit || (uint32_t(pos + 4 * step) >> kFractionBits) + 16 <= kDramMask + 1)) {
+    alignas(16) int32_t l[8] = {}, r[8] = {};
+    group(pos, l, r);
+    for (size_t j = 0; k + j < n; ++j) {
+      left[k + j] += l[j];
+      right[k + j] += r[j];
+    }
+    k = n;
+  }
+  return k;
+}
+
+template <bool kSplit>
+size_t run_shuffled_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
+                          int32_t* left, int32_t* right, size_t n) {
+  if (m.gl == 0) return run_shuffled<kSplit, false, true>(m, dram, pos, step, left, right, n);
+  if (m.gr == 0) return run_shuffled<kSplit, true, false>(m, dram, pos, step, left, right, n);
+  return run_shuffled<kSplit, true, true>(m, dram, pos, step, left, right, n);
+}
+
+size_t run_shuffled_any(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
+                        int32_t* left, int32_t* right, size_t n) {
+  if (step < 0 || n == 0 || !have_shuffles()) return 0;
+  const uint32_t last = (uint32_t(pos) + uint32_t(n - 1) * uint32_t(step)) >> kFractionBits;
+  if (last + 16 > kDramMask + 1) return 0;
+  // The positions a window serves span 7 (or 3) steps, the last one's pair one byte more.
+  constexpr int32_t kFraction = (1 << kFractionBits) - 1;
+  if (kFraction + 7 * step < 15 << kFractionBits)
+    return run_shuffled_gains<false>(m, dram, pos, step, left, right, n);
+  if (kFraction + 3 * step < 15 << kFractionBits)
+    return run_shuffled_gains<true>(m, dram, pos, step, left, right, n);
+  return 0;
 }
 #endif
 
@@ -239,6 +353,14 @@ void interpolate(const VoiceMix& m, const uint8_t* pairs, int32_t pos, int32_t s
 // then interpolated and added in a loop without branches.
 void mix_run8(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step, int32_t* left,
               int32_t* right, size_t n) {
+  if (m.gl == 0 && m.gr == 0) return;  // silent: the position moves, nothing is added
+#if MP64_GUS_SHUFFLES
+  const size_t done = run_shuffled_any(m, dram, pos, step, left, right, n);
+  pos += int32_t(done) * step;
+  left += done;
+  right += done;
+  n -= done;
+#endif
   uint8_t pairs[2 * kRunChunk];
   while (n > 0) {
     const size_t count = std::min(n, kRunChunk);

@@ -27,7 +27,10 @@ const Case kCases[] = {
     {"low memory", 0, 4096, 0xFFFF, 0x58},
     {"short loops", 1000, 16, 0x7FFF, 0x58},
     {"slow steps", 2000, 600, 0x0400, 0x58},
-    {"end of DRAM", kDram - 300, 299, 0x3FFF, 0x58},
+    {"steps of 2 to 5 bytes", 3000, 9000, 0x1400, 0x08},
+    {"end of DRAM", kDram - 300, 300, 0x3FFF, 0x58},
+    {"slow at the end of DRAM", kDram - 40, 40, 0x0400, 0x08},
+    {"the last byte of DRAM", kDram - 3, 3, 0x0100, 0x00},
     {"16-bit", 0x40000, 2000, 0x1FFF, 0x5C},
     {"stops", 5000, 3000, 0xFFFF, 0x20},
 };
@@ -44,7 +47,7 @@ pc::GusVoice random_voice(std::mt19937& rng, const Case& c) {
   if (a > b && rng() % 4) std::swap(a, b);  // now and then the boundaries cross
   v.start = a;
   v.end = b;
-  v.position = byte_position(rng, c, 64);  // sometimes outside the loop
+  v.position = byte_position(rng, c, c.span / 8 + 1);  // sometimes outside the loop
   switch (rng() % 8) {
     case 0: v.frequency = 0; break;
     case 1: v.frequency = 2; break;  // the smallest step
@@ -57,8 +60,11 @@ pc::GusVoice random_voice(std::mt19937& rng, const Case& c) {
 
 TEST(GusVoiceRuns, EqualThePerSampleRules) {
   std::mt19937 rng(20240611);
-  std::vector<uint8_t> dram(kDram);
-  for (uint8_t& b : dram) b = uint8_t(rng());
+  // The mixer gets 1 MB; bytes after it differ from the DRAM's first ones, where
+  // a read past the end must wrap to.
+  std::vector<uint8_t> dram(kDram + 64);
+  for (uint32_t i = 0; i < kDram; ++i) dram[i] = uint8_t(rng());
+  for (uint32_t i = 0; i < 64; ++i) dram[kDram + i] = uint8_t(~dram[i]);
   for (const Case& c : kCases) {
     for (int trial = 0; trial < 3000; ++trial) {
       pc::GusVoice block = random_voice(rng, c);
