@@ -32,10 +32,10 @@ struct NamedTable {
 
 struct IssueData {
   // --- archive -------------------------------------------------------------
-  std::array<int32_t, 8> block_table{};         // BlockTable
-  std::vector<uint32_t> entry_offsets;          // EntryOffsetTable, one per contents line
-  std::vector<uint8_t> entry_kinds;             // EntryKindTable: 0 none, 1 article, 2 picture
-  std::array<CelEntry, 64> cel_directory{};     // CelDirectory
+  std::array<int32_t, 8> block_table{};      // BlockTable
+  std::vector<uint32_t> entry_offsets;       // EntryOffsetTable, one per contents line
+  std::vector<uint8_t> entry_kinds;          // EntryKindTable: 0 none, 1 article, 2 picture
+  std::array<CelEntry, 64> cel_directory{};  // CelDirectory
   // ContentsText as raw code page 437 bytes: lines of 31 bytes and CR LF, then
   // one NUL. Kept here because the packer checks it together with the two
   // entry tables; the reader draws it.
@@ -47,14 +47,15 @@ struct IssueData {
   // Parsed from the named tables "main_palette", "pointer_images" and
   // "button_images" (display/issue_tables.h); the pointer images default to the
   // program's own.
-  std::array<uint8_t, 768> main_palette{};                  // MainPalette, 6-bit values
-  std::array<std::array<uint8_t, 256>, 4> pointer_images{}; // Arrow, Next, Prev, Save: 16 x 16
-  std::vector<uint8_t> button_images;                       // ButtonImages: 14 CEL images
+  std::array<uint8_t, 768> main_palette{};                   // MainPalette, 6-bit values
+  std::array<std::array<uint8_t, 256>, 4> pointer_images{};  // Arrow, Next, Prev, Save: 16 x 16
+  std::vector<uint8_t> button_images;                        // ButtonImages: 14 CEL images
 
   // --- reader --------------------------------------------------------------
-  std::array<uint8_t, 4096> glyph_font{};        // GlyphFont: 256 glyphs x 16 rows, bit 7 leftmost
-  std::vector<uint8_t> music_menu_text;          // MusicMenuText: 15 lines CR LF, then NUL
-  std::array<uint8_t, 4000> boss_screen_image{}; // BossScreenImage: 80 x 25 cells of (char, attribute)
+  std::array<uint8_t, 4096> glyph_font{};  // GlyphFont: 256 glyphs x 16 rows, bit 7 leftmost
+  std::vector<uint8_t> music_menu_text;    // MusicMenuText: 15 lines CR LF, then NUL
+  std::array<uint8_t, 4000>
+      boss_screen_image{};  // BossScreenImage: 80 x 25 cells of (char, attribute)
 };
 
 // The named table of the issue, or nullptr when the issue has none of that name.

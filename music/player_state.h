@@ -162,7 +162,7 @@ struct CardState {
   uint16_t sb_port = 0;
   uint8_t sb_irq = 0;
   uint8_t sb_dma = 0;
-  uint8_t probe_seen = 0;  // set by the detection's probe interrupt routine
+  uint8_t probe_seen = 0;    // set by the detection's probe interrupt routine
   uint16_t dsp_version = 0;  // major in the high byte; 0 when taken from BLASTER
 
   // Sound Blaster output.

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::vector<uint8_t> dense_module() { return s3m::dense_benchmark_module(); }
+std::vector<uint8_t> dense_module() {
+  return s3m::dense_benchmark_module();
+}
 
 void BM_SequencerTicks(benchmark::State& state) {
   const bool stereo = state.range(0) != 0;

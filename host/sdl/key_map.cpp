@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "host/sdl/key_map.h"
 
-#include "pc/cp437.h"
-
 #include <cctype>
+
+#include "pc/cp437.h"
 
 namespace host {
 

@@ -155,8 +155,10 @@ uint8_t XmsDriver::check_side(uint16_t handle, uint32_t offset, uint32_t length,
 void XmsDriver::copy(const XmsMove& mv, const Side& src, const Side& dst) {
   if (mv.length == 0) return;
   // Between a block and conventional memory nothing can overlap: copy at once.
-  if (src.block && !dst.block) return m_.mem.write_linear(dst.offset, src.block->data() + src.offset, mv.length);
-  if (!src.block && dst.block) return m_.mem.read_linear(src.offset, dst.block->data() + dst.offset, mv.length);
+  if (src.block && !dst.block)
+    return m_.mem.write_linear(dst.offset, src.block->data() + src.offset, mv.length);
+  if (!src.block && dst.block)
+    return m_.mem.read_linear(src.offset, dst.block->data() + dst.offset, mv.length);
   // Otherwise through a buffer, so an overlapping move reads its source before writing.
   std::vector<uint8_t> buf(mv.length);
   if (src.block) {

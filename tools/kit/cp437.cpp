@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/kit/cp437.h"
 
-#include "pc/cp437.h"
-
 #include <unordered_map>
+
+#include "pc/cp437.h"
 
 namespace kit {
 
