@@ -11,7 +11,7 @@
 
 namespace pc {
 
-// Error codes in BL (eXtended Memory Specification 3.0).
+// Error codes in BL, as XMS drivers of version 3.0 answer them.
 namespace xms_error {
 constexpr uint8_t kNotImplemented = 0x80;
 constexpr uint8_t kOutOfMemory = 0xA0;
