@@ -4,8 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <utility>
+#include <vector>
 
 namespace pc {
 
@@ -28,8 +27,15 @@ class Scheduler {
   bool pop_due(Nanos now, Nanos& when, Event& event);
 
  private:
-  std::map<std::pair<Nanos, Id>, Event> queue_;
-  std::map<Id, Nanos> times_;
+  struct Entry {
+    Nanos when;
+    Id id;
+    Event event;
+  };
+  // A handful of devices keep an event each, and the timer's comes thousands
+  // of times a second: a short vector, latest first, so the earliest is
+  // taken from the back without moving the others and nothing is allocated.
+  std::vector<Entry> queue_;
   Id next_id_ = 1;
 };
 
