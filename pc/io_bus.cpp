@@ -14,25 +14,13 @@ void IoBus::release(uint16_t first, uint16_t count, PortHandler* handler) {
     if (ports_[p] == handler) ports_[p] = nullptr;
 }
 
-uint8_t IoBus::in8(uint16_t port) {
-  PortHandler* h = ports_[port];
-  return h ? h->in8(port) : 0xFF;
-}
-
-void IoBus::out8(uint16_t port, uint8_t value) {
-  if (PortHandler* h = ports_[port]) h->out8(port, value);
-}
-
-uint16_t IoBus::in16(uint16_t port) {
-  uint16_t v = 0;
-  if (PortHandler* h = ports_[port]; h && h->in16(port, v)) return v;
+uint16_t IoBus::split_in16(uint16_t port) {
   uint8_t lo = in8(port);
   uint8_t hi = in8(uint16_t(port + 1));
   return uint16_t(lo | (hi << 8));
 }
 
-void IoBus::out16(uint16_t port, uint16_t value) {
-  if (PortHandler* h = ports_[port]; h && h->out16(port, value)) return;
+void IoBus::split_out16(uint16_t port, uint16_t value) {
   out8(port, uint8_t(value));
   out8(uint16_t(port + 1), uint8_t(value >> 8));
 }

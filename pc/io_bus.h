@@ -25,12 +25,29 @@ class IoBus {
   PortHandler* owner(uint16_t port) const { return ports_[port]; }
 
   // Unclaimed ports read FFh and swallow writes, as on an ISA bus.
-  uint8_t in8(uint16_t port);
-  void out8(uint16_t port, uint8_t value);
-  uint16_t in16(uint16_t port);
-  void out16(uint16_t port, uint16_t value);
+  // Inline: the sound cards' drivers write their ports tens of thousands of
+  // times a second of music.
+  uint8_t in8(uint16_t port) {
+    PortHandler* h = ports_[port];
+    return h ? h->in8(port) : 0xFF;
+  }
+  void out8(uint16_t port, uint8_t value) {
+    if (PortHandler* h = ports_[port]) h->out8(port, value);
+  }
+  uint16_t in16(uint16_t port) {
+    uint16_t v = 0;
+    if (PortHandler* h = ports_[port]; h && h->in16(port, v)) return v;
+    return split_in16(port);
+  }
+  void out16(uint16_t port, uint16_t value) {
+    if (PortHandler* h = ports_[port]; h && h->out16(port, value)) return;
+    split_out16(port, value);
+  }
 
  private:
+  uint16_t split_in16(uint16_t port);
+  void split_out16(uint16_t port, uint16_t value);
+
   std::vector<PortHandler*> ports_;
 };
 

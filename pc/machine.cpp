@@ -86,20 +86,17 @@ uint8_t Machine::inb(uint16_t port) {
   return v;
 }
 
-void Machine::outb(uint16_t port, uint8_t value) {
-  if (trace.on()) trace.printf("outb %04x %02x", port, value);
-  io.out8(port, value);
+void Machine::trace_out(uint16_t port, uint16_t value, bool word) {
+  if (word)
+    trace.printf("outw %04x %04x", port, value);
+  else
+    trace.printf("outb %04x %02x", port, value);
 }
 
 uint16_t Machine::inw(uint16_t port) {
   uint16_t v = io.in16(port);
   if (trace.on()) trace.printf("inw %04x %04x", port, v);
   return v;
-}
-
-void Machine::outw(uint16_t port, uint16_t value) {
-  if (trace.on()) trace.printf("outw %04x %04x", port, value);
-  io.out16(port, value);
 }
 
 void Machine::set_host(Host* host) {

@@ -91,9 +91,15 @@ class Machine {
 
   // --- port I/O as the program does it: traced --------------------------
   uint8_t inb(uint16_t port);
-  void outb(uint16_t port, uint8_t value);
+  void outb(uint16_t port, uint8_t value) {
+    if (trace.on()) trace_out(port, value, false);
+    io.out8(port, value);
+  }
   uint16_t inw(uint16_t port);
-  void outw(uint16_t port, uint16_t value);
+  void outw(uint16_t port, uint16_t value) {
+    if (trace.on()) trace_out(port, value, true);
+    io.out16(port, value);
+  }
   // Reads of these ports are safe points (the retrace status).
   void mark_safe_port(uint16_t port) { safe_ports_.push_back(port); }
 
@@ -125,6 +131,7 @@ class Machine {
  private:
   void deliver_interrupts();
   void run_routine(FarPtr target, Regs& r, uint8_t vector_for_trace, bool traced);
+  void trace_out(uint16_t port, uint16_t value, bool word);
 
   MachineConfig config_;
   std::vector<std::unique_ptr<Device>> devices_;
