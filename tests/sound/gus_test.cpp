@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -276,6 +277,37 @@ TEST(sound_gus, FirstSampleAtCardAddressZeroPlays) {
   EXPECT_EQ(r.address(1), 0u);
   EXPECT_NE(r.rig.p->music.voices[0].position, music::kVoiceOff);
   EXPECT_TRUE(r.rig.m->find<pc::Gus>()->voice(0).running());
+}
+
+// A file cut inside its last sample: the header's length becomes the bytes
+// the file holds, the card's end address is the last uploaded byte, and the
+// voice stops there instead of playing card memory beyond the upload.
+TEST(sound_gus, SampleCutByTheFileEndsWhereTheUploadDoes) {
+  const s3m::Module song =
+      module({square(8000)}, {{.row = 0, .note = note(4, 0), .instrument = 1}});
+  std::vector<uint8_t> bytes = s3m::write_s3m(song);
+  bytes.resize(bytes.size() - 3000);
+  SoundRig rig({.card = CardKind::Gus});
+  {
+    std::FILE* f = std::fopen((rig.dir + "/MP#64_1.S3M").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  rig.start();
+  ASSERT_TRUE(rig.p->music.player.playing);
+  // The writer puts the sample's bytes last: the file holds its first 5,000.
+  const uint32_t in_file = 8000 - 3000;
+  const std::vector<uint8_t> wave = s3m::square_wave(8000);
+  ASSERT_TRUE(std::equal(wave.begin(), wave.begin() + in_file, bytes.end() - in_file));
+  namespace ins = music::s3m_instrument;
+  const uint32_t h = music::instrument_header(*rig.p, 1);
+  EXPECT_EQ(music::image_u32(*rig.p, h + ins::kLength), in_file);
+  const pc::GusVoice& v = rig.m->find<pc::Gus>()->voice(0);
+  EXPECT_EQ(v.end >> 9, in_file - 1);
+  rig.run_for(2 * pc::kSecond);  // far longer than the sample lasts
+  EXPECT_FALSE(rig.m->find<pc::Gus>()->voice(0).running());
+  EXPECT_LE(v.position >> 9, in_file);
 }
 
 }  // namespace
