@@ -9,11 +9,11 @@
 
 namespace {
 
-std::string drain(pc::Scheduler& s, pc::Nanos now, std::string& log) {
+// Runs every event due by now, as the machine's safe points do.
+void drain(pc::Scheduler& s, pc::Nanos now) {
   pc::Nanos when = 0;
   pc::Scheduler::Event e;
   while (s.pop_due(now, when, e)) e(when);
-  return log;
 }
 
 TEST(Scheduler, RunsInTimeOrderAndEqualTimesInScheduleOrder) {
@@ -26,9 +26,11 @@ TEST(Scheduler, RunsInTimeOrderAndEqualTimesInScheduleOrder) {
   s.schedule(20, note('c'));
   s.schedule(10, note('A'));
   EXPECT_EQ(s.next_time(), 10u);
-  EXPECT_EQ(drain(s, 15, log), "aA");  // nothing later than now
+  drain(s, 15);
+  EXPECT_EQ(log, "aA");  // nothing later than now
   EXPECT_EQ(s.next_time(), 20u);
-  EXPECT_EQ(drain(s, 100, log), "aAbcd");
+  drain(s, 100);
+  EXPECT_EQ(log, "aAbcd");
   EXPECT_EQ(s.next_time(), UINT64_MAX);
 }
 
@@ -44,7 +46,8 @@ TEST(Scheduler, CancelAndPendingFindAnEventAnywhere) {
   EXPECT_TRUE(s.pending(first));
   EXPECT_FALSE(s.pending(middle));
   EXPECT_TRUE(s.pending(last));
-  EXPECT_EQ(drain(s, 100, log), "13");
+  drain(s, 100);
+  EXPECT_EQ(log, "13");
   EXPECT_FALSE(s.pending(first));
 }
 
@@ -58,7 +61,8 @@ TEST(Scheduler, AnEventCanScheduleAnotherThatIsAlreadyDue) {
   };
   s.schedule(0, again);
   s.schedule(7, [&log](pc::Nanos) { log += 'x'; });
-  EXPECT_EQ(drain(s, 20, log), "32x1");
+  drain(s, 20);
+  EXPECT_EQ(log, "32x1");
 }
 
 }  // namespace

@@ -288,12 +288,7 @@ TEST(sound_gus, SampleCutByTheFileEndsWhereTheUploadDoes) {
   std::vector<uint8_t> bytes = s3m::write_s3m(song);
   bytes.resize(bytes.size() - 3000);
   SoundRig rig({.card = CardKind::Gus});
-  {
-    std::FILE* f = std::fopen((rig.dir + "/MP#64_1.S3M").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  rig.put_bytes(bytes);
   rig.start();
   ASSERT_TRUE(rig.p->music.player.playing);
   // The writer puts the sample's bytes last: the file holds its first 5,000.

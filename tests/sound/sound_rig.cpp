@@ -57,7 +57,10 @@ SoundRig::~SoundRig() {
 }
 
 void SoundRig::put_module(const s3m::Module& module, const std::string& name) {
-  const std::vector<uint8_t> bytes = s3m::write_s3m(module);
+  put_bytes(s3m::write_s3m(module), name);
+}
+
+void SoundRig::put_bytes(const std::vector<uint8_t>& bytes, const std::string& name) {
   std::ofstream out(std::filesystem::path(dir) / name, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

@@ -46,6 +46,8 @@ struct SoundRig {
   ~SoundRig();
 
   void put_module(const s3m::Module& module, const std::string& name = "MP#64_1.S3M");
+  // Any bytes as a module file in the DOS folder.
+  void put_bytes(const std::vector<uint8_t>& bytes, const std::string& name = "MP#64_1.S3M");
   void start(const std::string& name = "MP#64_1.S3M");
   void stop();
   // Lets the machine's clock run; the card's interrupts run the player.
