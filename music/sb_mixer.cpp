@@ -1,12 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The voices are summed one at a time over the whole batch into 16-bit sums
-// per channel: integer sums in any order give the words that frame-by-frame
-// adding gives, and no channel's sum reaches 65,536 (32 voices of at most 255),
-// so the stereo words are the two sums side by side. Between two boundary events
-// (a sample's end or loop point) a voice's frames need no checks; there, where
-// the processor has byte shuffles, the sample bytes of 4, 8 or 16 frames come out
-// of one 16-byte window of the sample and pass the volume and pan rules
-// (sb_volume_level, sb_pan_level, the rules the tables are built from) together.
+// The mixing rule, per voice and frame: read the sample byte at the position,
+// take its value from the voice's VolumeTable row (and in stereo its PanTable
+// pair), step the position by the 16.16 step, and then apply the end rules: a
+// looped sample wraps back by the loop length and keeps the value; an unlooped
+// one drops it and gives silence (128) for the rest of the batch. The first
+// voice writes the MixBuffer words, the others add.
+//
+// How this file gets the same words faster:
+// - Voice by voice over the whole batch (mix_lane), not frame by frame: integer
+//   sums in any order give the same words, and no channel's sum reaches 65,536
+//   (32 voices of at most 255), so the stereo words are two sums side by side.
+// - Silent voices (off, muted, ended) and pan-0 channels add a constant 128 to
+//   every frame: added once, when the sums are filled (mix_all).
+// - Between two end events a voice's frames need no end check (Lane::frames_free);
+//   only the frame whose step reaches the end goes through the end rules
+//   (mix_lane's boundary step).
+// - Inside such a run, where the processor has byte shuffles, the bytes of 4, 8
+//   or 16 frames come out of one 16-byte window of the sample and pass the
+//   volume and pan rules (sb_volume_level, sb_pan_level: the formulas the tables
+//   are built from) eight at a time (run_shuffled).
+// The tests compare every path with a plain frame-by-frame version of the rule.
 #include "music/sb_mixer.h"
 
 #include <algorithm>
@@ -76,7 +89,15 @@ struct Lane {
     const uint64_t n = (limit - 1 - acc) / step;
     return n < most ? uint32_t(n) : most;
   }
+  // The value of the frame at the position. Inside a run the offset is below
+  // the end and within the bytes sample_bytes vouched for.
   uint8_t value() const { return row[bytes[(acc >> 16) & 0xFFFF]]; }
+  // The same where the position may be past the end (a boundary frame): a byte
+  // beyond the end of memory reads as 80h.
+  uint8_t value_anywhere() const {
+    const uint32_t at = uint32_t(acc >> 16) & 0xFFFF;
+    return row[at < room ? bytes[at] : 0x80];
+  }
   void store() const {
     voice->position = uint32_t(acc >> 16);
     voice->position_fraction = uint16_t(acc);
@@ -89,11 +110,21 @@ bool make_lane(Program& p, VoiceState& v, Lane& lane) {
   uint32_t room = 0;
   const uint8_t* bytes = sample_bytes(p, v, room);
   if (!bytes) return false;
+  // A loop of length 0, or longer than the play end, would never bring the
+  // position back below the end: such a sample plays as unlooped.
   const bool looped = (v.sample_flags & 1) && v.loop_length > 0 && v.loop_length <= v.end;
-  if (v.position >= v.end) {
-    if (!looped) return false;  // past its end: silent, the position stays
-    v.position = wrap(v.position, v.end, v.loop_length);  // a sample offset beyond a loop's end
+  if (v.position >= v.end && !looped) {
+    // Ended in an earlier batch: its first frame reads, steps, and drops the
+    // value, and the voice is silent for the batch. The one step still counts:
+    // a later retrigger sets only the whole position and keeps this fraction.
+    const uint32_t fraction = uint32_t(v.position_fraction) + v.step_fraction;
+    v.position_fraction = uint16_t(fraction);
+    v.position += v.step_int + (fraction >> 16);
+    return false;
   }
+  // A looped voice at or past its end (an offset beyond the loop, a tone
+  // portamento onto a shorter sample) reads there first: mix_lane's boundary
+  // step handles its first frame.
   const CardState& c = p.music.card;
   lane.voice = &v;
   lane.bytes = bytes;
@@ -118,9 +149,9 @@ struct Sums {
   uint16_t* right;
 };
 
+// Adds one frame's value: in stereo its PanTable pair, less the fixed channels.
 template <bool kStereo>
-void add_frame(const Lane& l, const Sums& s, uint32_t i) {
-  const uint8_t value = l.value();
+void add_value(const Lane& l, const Sums& s, uint32_t i, uint8_t value) {
   if (kStereo) {
     const uint32_t pair = l.pairs[value];
     if (!l.left_fixed) s.left[i] = uint16_t(s.left[i] + (pair & 0xFFFF));
@@ -130,10 +161,12 @@ void add_frame(const Lane& l, const Sums& s, uint32_t i) {
   }
 }
 
-// Frames [i, i + n) of a lane, none reaching its end, through the tables.
+// Frames [i, i + n) of a lane, none reaching its end, one at a time through
+// the tables: read, look up, step.
 template <bool kStereo>
 void run_tables(Lane& l, const Sums& s, uint32_t i, uint32_t n) {
-  for (const uint32_t e = i + n; i < e; ++i, l.acc += l.step) add_frame<kStereo>(l, s, i);
+  for (const uint32_t e = i + n; i < e; ++i, l.acc += l.step)
+    add_value<kStereo>(l, s, i, l.value());
 }
 
 #if MP64_SB_SHUFFLES
@@ -263,21 +296,20 @@ void run(Lane& l, const Sums& s, uint32_t i, uint32_t n) {
   run_tables<kStereo>(l, s, i, n);
 }
 
-// A lane over the batch. A frame whose step takes the lane to its end: a loop
-// keeps the value and wraps; an unlooped sample drops it and gives silence
-// (128) for the rest of the batch. `shuffles` off runs every frame through the tables.
+// A lane over the batch: runs of frames that stay below the end, each followed
+// by the boundary frame whose step reaches the end. That frame keeps the rule's
+// order: the byte at the position is read first, then the step, then the end
+// rules: a loop keeps the value and wraps; an unlooped sample drops it and gives
+// silence (128) for the rest of the batch.
 template <bool kStereo>
-void mix_lane(Lane& l, const Sums& s, uint32_t frames, bool shuffles) {
+void mix_lane(Lane& l, const Sums& s, uint32_t frames) {
   uint32_t i = 0;
   while (i < frames) {
     const uint32_t n = l.frames_free(frames - i);
-    if (shuffles)
-      run<kStereo>(l, s, i, n);
-    else
-      run_tables<kStereo>(l, s, i, n);
+    run<kStereo>(l, s, i, n);
     i += n;
     if (i == frames) break;
-    const Lane before = l;
+    const uint8_t value = l.value_anywhere();
     l.acc += l.step;
     if (l.acc >= l.limit) {
       if (!l.looped) {
@@ -292,14 +324,14 @@ void mix_lane(Lane& l, const Sums& s, uint32_t frames, bool shuffles) {
       l.acc = uint64_t(wrap(uint32_t(l.acc >> 16), l.voice->end, l.voice->loop_length)) << 16 |
               (l.acc & 0xFFFF);
     }
-    add_frame<kStereo>(before, s, i);
+    add_value<kStereo>(l, s, i, value);
     ++i;
   }
   l.store();
 }
 
 template <bool kStereo, class Word>
-void mix_all(Program& p, Word* out, uint32_t frames, bool shuffles) {
+void mix_all(Program& p, Word* out, uint32_t frames) {
   std::array<uint16_t, kMixWords> left, right;
   const Sums s{left.data(), right.data()};
   const uint8_t n = std::min<uint8_t>(p.music.player.voice_count, kVoices);
@@ -321,32 +353,24 @@ void mix_all(Program& p, Word* out, uint32_t frames, bool shuffles) {
   }
   std::fill_n(left.begin(), frames, base_left);
   if (kStereo) std::fill_n(right.begin(), frames, base_right);
-  for (uint32_t k = 0; k < used; ++k) mix_lane<kStereo>(lanes[k], s, frames, shuffles);
+  for (uint32_t k = 0; k < used; ++k) mix_lane<kStereo>(lanes[k], s, frames);
   for (uint32_t f = 0; f < frames; ++f)
     out[f] = kStereo ? Word(left[f] | uint32_t(right[f]) << 16) : Word(left[f]);
 }
 
-void mix(Program& p, uint32_t frames, bool shuffles) {
+}  // namespace
+
+void sb_mix(Program& p, uint32_t frames) {
   CardState& c = p.music.card;
   const bool stereo = p.music.player.stereo;
   const uint32_t capacity = stereo ? kMixWords / 2 : kMixWords;
   if (c.mix_fill >= capacity) return;
   frames = std::min(frames, capacity - c.mix_fill);
   if (stereo)
-    mix_all<true>(p, c.mix_pairs.data() + c.mix_fill, frames, shuffles);
+    mix_all<true>(p, c.mix_pairs.data() + c.mix_fill, frames);
   else
-    mix_all<false>(p, c.mix_buffer.data() + c.mix_fill, frames, shuffles);
+    mix_all<false>(p, c.mix_buffer.data() + c.mix_fill, frames);
   c.mix_fill += frames;
-}
-
-}  // namespace
-
-void sb_mix(Program& p, uint32_t frames) {
-  mix(p, frames, true);
-}
-
-void sb_mix_through_tables(Program& p, uint32_t frames) {
-  mix(p, frames, false);
 }
 
 void sb_finish_half(Program& p) {

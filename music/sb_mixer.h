@@ -12,9 +12,6 @@ namespace music {
 // Mixes n frames of every voice at the MixBuffer's fill position: the first
 // voice writes, the later ones add; a silent voice gives 128.
 void sb_mix(Program& p, uint32_t frames);
-// The same words with every frame of every voice through the VolumeTable and
-// PanTable, one at a time: what sb_mix must equal.
-void sb_mix_through_tables(Program& p, uint32_t frames);
 // Converts the MixBuffer (1024 words; frames not mixed count as silence) into
 // the half that half_offset names, and starts the next fill from the top.
 void sb_finish_half(Program& p);
