@@ -186,8 +186,12 @@ void arpeggio(Program& p, VoiceState& v) {
     semitone -= 12;
     ++octave;
   }
-  const unsigned note = octave * 16 + semitone;  // past octave 9: outside the table, silent
-  set_pitch_from_note(v, note < 256 ? note_value(p, uint8_t(note)) : 0);
+  const unsigned note = octave * 16 + semitone;
+  // A note past octave 9 lies outside the table and has no period: this tick
+  // keeps the pitch it had, and the base note comes back at its step.
+  const uint32_t value = note < 256 ? note_value(p, uint8_t(note)) : 0;
+  if (value / c2spd_divisor(v) == 0) return;
+  set_pitch_from_note(v, value);
 }
 
 // --- Q: retrigger -------------------------------------------------------------

@@ -87,7 +87,8 @@ void run_tick0_effect(Program& p, uint8_t voice) {
     case fx::kJ: v.arpeggio_step = 0; break;
     case fx::kO:  // sample offset
       v.row_flags |= kStartAtPosition;
-      v.position = uint32_t(info) * 256;
+      // A sample of no bytes stays off (its note start switched it off).
+      v.position = v.end == 0 ? kVoiceOff : uint32_t(info) * 256;
       break;
     case fx::kQ:  // retrigger: a count of 0 drops the effect for the row
       if (lo(info) != 0) {

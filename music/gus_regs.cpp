@@ -81,11 +81,14 @@ void clear_pending(Program& p) {
   gus_read_byte(p, kIrqSource);
 }
 
-// The register value for volume v at the global volume in effect. Values
-// above the tables' 64 are taken as 64 (the product would not fit the register).
+// The register value for volume v at the global volume in effect. A volume
+// above the table's 64 is taken as 64; a global volume above 64 scales up as
+// the product says (it fits up to global 82 at full volume) and only a value
+// past the register's 16 bits is held at FFFFh.
 uint16_t volume_value(const Program& p, uint8_t v) {
-  const uint32_t global = std::min<uint32_t>(p.music.player.global_volume, 64);
-  return uint16_t((uint32_t(GusVolumeTable[std::min<uint8_t>(v, 64)]) * (global + 64)) >> 7);
+  const uint32_t global = p.music.player.global_volume;
+  const uint32_t value = (uint32_t(GusVolumeTable[std::min<uint8_t>(v, 64)]) * (global + 64)) >> 7;
+  return uint16_t(std::min<uint32_t>(value, 0xFFFF));
 }
 
 }  // namespace

@@ -148,6 +148,44 @@ TEST(music_arpeggio, CarriesIntoTheNextOctave) {
   EXPECT_EQ(rig.voice(0).period, 856);  // C-5
 }
 
+// B-9 + 1 semitone leaves the table: that tick keeps the pitch, the voice
+// keeps sounding, and the next steps (offset 0) play B-9 again.
+TEST(music_arpeggio, PastTheTableSkipsOnlyThatTick) {
+  s3m::Module m = one_channel_module();
+  cells(m) = {
+      {.row = 0, .note = note(9, 11), .instrument = 1, .effect = effect('J'), .info = 0x10}};
+  MusicRig rig;
+  rig.start(m);
+  const uint16_t base_period = rig.voice(0).period;
+  const uint32_t base_frequency = rig.voice(0).frequency;
+  ASSERT_NE(base_period, 0);
+  rig.ticks(1);  // step 0: +1, outside the table
+  EXPECT_NE(rig.voice(0).position, kVoiceOff);
+  EXPECT_EQ(rig.voice(0).period, base_period);
+  EXPECT_EQ(rig.voice(0).frequency, base_frequency);
+  rig.ticks(1);  // step 1: +0
+  EXPECT_NE(rig.voice(0).position, kVoiceOff);
+  EXPECT_EQ(rig.voice(0).frequency, base_frequency);
+  rig.ticks(1);  // step 2, then step 0 again
+  rig.ticks(1);
+  EXPECT_NE(rig.voice(0).position, kVoiceOff);
+  EXPECT_EQ(rig.voice(0).frequency, base_frequency);
+}
+
+// A sample of no bytes keeps the voice off, with or without a note in the
+// offset's cell.
+TEST(music_sample_offset, OnAnEmptySampleKeepsTheVoiceOff) {
+  s3m::Module m = one_channel_module();
+  m.instruments[0].data.clear();
+  cells(m) = {{.row = 0, .note = kC4, .instrument = 1, .effect = effect('O'), .info = 0x01},
+              {.row = 1, .effect = effect('O'), .info = 0x02}};
+  MusicRig rig;
+  rig.start(m);
+  EXPECT_EQ(rig.voice(0).position, kVoiceOff);
+  rig.next_row();
+  EXPECT_EQ(rig.voice(0).position, kVoiceOff);
+}
+
 TEST(music_vibrato, OffsetsThePitchNotThePeriod) {
   struct Case {
     uint8_t effect;

@@ -189,8 +189,18 @@ TEST(music_load, HugeHeaderCountsStayInsideTheFile) {
     put16(broken, field, 0xFFFF);
     MusicRig rig;
     rig.start(broken);
-    rig.ticks(2000);
-    SUCCEED();
+    // A pattern count past the file changes nothing the player reads: the note sounds.
+    if (field == 0x24) {
+      EXPECT_NE(rig.voice(0).position, kVoiceOff);
+    }
+    for (int t = 0; t < 2000; ++t) {
+      rig.ticks(1);
+      const VoiceState& v = rig.voice(0);
+      if (v.position == kVoiceOff || v.end == 0) continue;
+      ASSERT_LE((v.sample << 4) + v.end, broken.size()) << "field " << field << " tick " << t;
+    }
+    // The song goes on: about 2000 / 6 rows are read.
+    EXPECT_GE(rig.rows.size(), 330u) << "field " << field;
   }
 }
 

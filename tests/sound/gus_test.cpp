@@ -112,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(sound_gus, GusVolume,
                                            VolumeCase{"Global32Volume10", 32, 10, 0x8C7C},
                                            VolumeCase{"Global0Halves", 0, 64, 0x6FD4},
                                            VolumeCase{"VolumeZeroIsNotSilent", 64, 0, 0x4E20},
-                                           VolumeCase{"GlobalAbove64AsFull", 200, 64, 0xDFA8}),
+                                           VolumeCase{"Global82StillFits", 82, 64, 0xFF1B},
+                                           VolumeCase{"Global83HeldAtTheTop", 83, 64, 0xFFFF},
+                                           VolumeCase{"Global100Volume1", 100, 1, 0xC3CA},
+                                           VolumeCase{"Global200Volume10", 200, 10, 0xFFFF}),
                          CaseName());
 
 TEST(sound_gus, InitStopsAllVoicesWith32Active) {
