@@ -230,6 +230,9 @@ void note_delay(Program& p, VoiceState& v) {
   take_note(p, v, v.delayed_note, v.delayed_instrument, v.delayed_volume, false);
   if (v.row_flags & kNoteStarts) set_pitch_from_note(v, note_value(p, v.note));
   apply_shadow_offset(v);
+  // The output starts the sample even when the held cell had no note and no
+  // new instrument (the card restarts its voice; the mixer goes on as it is).
+  v.row_flags |= kNoteStarts;
 }
 
 }  // namespace music

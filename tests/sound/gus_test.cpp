@@ -227,6 +227,30 @@ TEST(sound_gus, NewNoteFadesOutThenStartsWithARampUp) {
   EXPECT_EQ(r.rig.m->find<pc::Gus>()->voice(1).position >> 9, 0x10000u + 8000 / 64);
 }
 
+// When a note delay runs out the card's voice is started again, even though
+// the held cell brings no note and no instrument: addresses, run, fade up.
+TEST(sound_gus, NoteDelayWithAnEmptyCellRestartsTheVoice) {
+  s3m::Module m =
+      module({pad(), square(8000)}, {{.row = 0, .note = note(4, 0), .instrument = 2, .volume = 40},
+                                     {.row = 1, .effect = s3m::effect('S'), .info = 0xD1}});
+  m.speed = 2;
+  SoundRig rig({.card = CardKind::Gus});
+  rig.put_module(m);
+  rig.start();  // tick 1: row 0
+  auto restarted = [&] {
+    rig.m->trace.capture(true);
+    music::player_service(*rig.p);
+    rig.m->trace.capture(false);
+    const std::vector<uint8_t> r =
+        regs(of_voice(register_accesses(rig.m->trace.lines(), 0x240), 0));
+    rig.m->trace.clear();
+    return std::find(r.begin(), r.end(), 0x0A) != r.end();  // the current position written
+  };
+  EXPECT_FALSE(restarted());  // tick 2
+  EXPECT_FALSE(restarted());  // tick 3: row 1 read, the delay counts 1
+  EXPECT_TRUE(restarted());   // tick 4: the delay runs out
+}
+
 struct LoopCase {
   const char* name;
   uint32_t loop_begin;
