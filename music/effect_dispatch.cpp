@@ -78,7 +78,8 @@ void run_tick0_effect(Program& p, uint8_t voice) {
       break;
     case fx::kC: {  // pattern break: the target row is written in decimal digits
       unsigned target = hi(info) * 10u + lo(info);
-      if (target > 63) target = 0;  // no such row: the next pattern's first
+      // No such row (64 included): the next pattern's first, one rule for all.
+      if (target > 63) target = 0;
       s.row = uint8_t(target - 1);
       s.break_kind = 2;
       break;

@@ -77,7 +77,9 @@ void gus_prepare_samples(Program& p) {
     const uint32_t data = uint32_t(image_u16(p, h + ins::kSamplePointer)) << 4;
     // Only the bytes inside the file exist: a longer length is cut to them.
     const uint32_t size = p.music.player.module.size;
-    const uint32_t in_file = data < size ? size - data : 0;
+    // A sample pointer of 0 names no sample (it would be the module's own
+    // header): nothing is converted or uploaded, and the voice plays nothing.
+    const uint32_t in_file = data != 0 && data < size ? size - data : 0;
     const uint32_t length = std::min(image_u32(p, h + ins::kLength), in_file);
     // The header then says what the card holds, so a voice ends where its sample does.
     image_put_u32(p, h + ins::kLength, length);

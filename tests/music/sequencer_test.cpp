@@ -136,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BreakCase{"C00", {{.row = 10, .effect = effect('C'), .info = 0x00}}, {1, 0}},
         BreakCase{"C15", {{.row = 10, .effect = effect('C'), .info = 0x15}}, {1, 15}},
-        // No row 99: the next pattern's first row.
+        BreakCase{"C63", {{.row = 10, .effect = effect('C'), .info = 0x63}}, {1, 63}},
+        // No row 64 or 99: the next pattern's first row, one rule for every
+        // target past the pattern (row 64 does not skip a pattern).
+        BreakCase{"C64", {{.row = 10, .effect = effect('C'), .info = 0x64}}, {1, 0}},
         BreakCase{"C99", {{.row = 10, .effect = effect('C'), .info = 0x99}}, {1, 0}},
         BreakCase{"B02", {{.row = 10, .effect = effect('B'), .info = 2}}, {2, 0}},
         BreakCase{"BBeyondTheOrderCount", {{.row = 10, .effect = effect('B'), .info = 9}}, {0, 0}},

@@ -227,6 +227,29 @@ TEST(sound_gus, NewNoteFadesOutThenStartsWithARampUp) {
   EXPECT_EQ(r.rig.m->find<pc::Gus>()->voice(1).position >> 9, 0x10000u + 8000 / 64);
 }
 
+// An instrument whose sample pointer is 0 has no sample: the module's header
+// (where the pointer leads) is not converted, and its note plays nothing.
+TEST(sound_gus, SamplePointerZeroIsNoSample) {
+  s3m::Module m = module({square(500), square(700)},
+                         {{.row = 0, .note = note(4, 0), .instrument = 1},
+                          {.row = 0, .channel = 1, .note = note(4, 0), .instrument = 2}});
+  m.channels = s3m::Module::default_channels(2);
+  std::vector<uint8_t> bytes = s3m::write_s3m(m);
+  const uint32_t orders = uint32_t(bytes[0x20] | bytes[0x21] << 8);
+  const uint32_t h = uint32_t(bytes[0x60 + orders] | bytes[0x61 + orders] << 8) << 4;
+  bytes[h + 0x0E] = bytes[h + 0x0F] = 0;
+  SoundRig rig({.card = CardKind::Gus});
+  rig.put_bytes(bytes);
+  rig.start();
+  const uint8_t* image = rig.p->m.mem.ram() + rig.p->music.player.module.base;
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 0x60, image)) << "header untouched";
+  EXPECT_EQ(music::image_u32(*rig.p, h + 0x10), 0u) << "length";
+  EXPECT_EQ(rig.p->music.voices[0].position, music::kVoiceOff);
+  EXPECT_NE(rig.p->music.voices[2].position, music::kVoiceOff);  // channel 1 (voices in pairs)
+  EXPECT_FALSE(rig.m->find<pc::Gus>()->voice(0).running());
+  rig.stop();
+}
+
 // When a note delay runs out the card's voice is started again, even though
 // the held cell brings no note and no instrument: addresses, run, fade up.
 TEST(sound_gus, NoteDelayWithAnEmptyCellRestartsTheVoice) {
