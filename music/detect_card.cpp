@@ -177,13 +177,17 @@ bool detect_sb(Program& p) {
   CardState& c = p.music.card;
   PlayerState& s = p.music.player;
   const BlasterSettings b = parse_blaster(p);
-  if (b.port != kPortNotGiven && b.irq != kFieldNotGiven && b.dma != kFieldNotGiven &&
-      b.type != kFieldNotGiven) {
-    // A complete variable is trusted. The IRQ and channel are kept to what the
-    // PICs and the DMA controller have (4 bits, 2 bits).
+  // An IRQ past 15 or a channel past 3 names nothing the PICs or the DMA
+  // controller have: such a field counts as not given, so the card is probed
+  // (keeping the low bits would put the card's routine on the timer's or the
+  // keyboard's vector for I16 or I17).
+  const bool irq_given = b.irq != kFieldNotGiven && b.irq < 16;
+  const bool dma_given = b.dma != kFieldNotGiven && b.dma < 4;
+  if (b.port != kPortNotGiven && irq_given && dma_given && b.type != kFieldNotGiven) {
+    // A complete variable is trusted.
     c.sb_port = b.port;
-    c.sb_irq = uint8_t(b.irq & 15);
-    c.sb_dma = uint8_t(b.dma & 3);
+    c.sb_irq = b.irq;
+    c.sb_dma = b.dma;
     c.dsp_version = 0;
     if (b.type < 4) s.stereo = 0;
     return true;
