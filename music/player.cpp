@@ -8,6 +8,7 @@
 #include "music/card_select.h"
 #include "music/module_image.h"
 #include "music/pitch.h"
+#include "music/processor_timing.h"
 #include "music/sequencer.h"
 
 namespace music {
@@ -35,6 +36,7 @@ void stop_music(Program& p) {
 }
 
 void player_init(Program& p) {
+  time_processor(p);
   build_note_table(p.music.note_table);
   select_card(p);
   const CardOutput& out = card_output(p);

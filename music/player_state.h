@@ -123,6 +123,10 @@ struct PlayerState {
   uint8_t card = kCardNone;
   uint8_t stereo = 1;   // on for the GUS and a stereo Sound Blaster
   uint8_t playing = 0;  // while 1 the interrupt routine calls player_service
+  // The processor timing of player_init: passes through one BIOS tick and the
+  // rate they suggest (22050 or 11100). Kept, not applied.
+  uint32_t timing_passes = 0;
+  uint16_t measured_mix_rate = 0;
   ModuleImage module;
 
   uint8_t order_index = kOrderBeforeFirst;

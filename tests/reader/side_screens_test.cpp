@@ -116,7 +116,8 @@ TEST(reader_music_chooser, WithMusicOnTheRowsAndKeysSwitchTheModules) {
              "click left 358 447\nwait 5\nkey Down\nwait 3\nkey Enter\nwait 5\nkey Down\nwait "
              "3\nkey Enter"
              "\nwait 5\nkey Enter\nwait 5\nkey Esc",
-             "key F1", "key F3\nwait 3\nkey F3", "key F2"},
+             // A start times the processor first (up to two BIOS ticks): time for the load.
+             "key F1", "key F3\nwait 3\nkey F3", "key F2\nwait 200ms"},
             {"--card", "gus"}, &run);
   const auto& t = run.trace;
   // The first run's module export tests for the files first; the player's loads follow.

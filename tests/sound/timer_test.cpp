@@ -8,8 +8,10 @@
 
 #include "frame/program_memory.h"
 #include "music/player.h"
+#include "music/processor_timing.h"
 #include "music/timer_irq.h"
 #include "pc/bios_timer.h"
+#include "pc/layout.h"
 #include "pc/pit.h"
 #include "tests/sound/sound_rig.h"
 
@@ -187,6 +189,31 @@ TEST(sound_timer, FirstGroupAfterInstallingIs256Interrupts) {
   EXPECT_EQ(rig.p->music.card.timer_group_counter, 64);
   rig.p->music.player.playing = 0;
   music::remove_timer_isr(*rig.p);
+}
+
+// The timing at the start of player_init: one tick waited for, one counted.
+// With the BIOS tick running the stand-in counts about 220,000 passes (a fast
+// machine); with the timer's IRQ masked the count is bounded and reads slow.
+TEST(sound_processor_timing, CountsThePassesOfOneTick) {
+  SoundRig rig({.card = CardKind::None, .own_env = true});
+  const pc::FarPtr ticks{pc::layout::kBdaSeg, pc::layout::kTickCountOff};
+  const uint32_t before = rig.m->mem.r32(ticks);
+  const pc::Nanos start = rig.m->now();
+  music::time_processor(*rig.p);
+  EXPECT_EQ(rig.m->mem.r32(ticks), before + 2);
+  EXPECT_LE(rig.m->now() - start, 2 * 54925 * pc::kMicro + 40 * pc::kMicro) << "two ticks at most";
+  const music::PlayerState& s = rig.p->music.player;
+  EXPECT_GT(s.timing_passes, 200000u);
+  EXPECT_LT(s.timing_passes, 240000u);
+  EXPECT_EQ(s.measured_mix_rate, 22050);
+
+  rig.m->outb(0x21, uint8_t(rig.m->inb(0x21) | 1));  // the tick stands still
+  const pc::Nanos stalled = rig.m->now();
+  music::time_processor(*rig.p);
+  EXPECT_LE(rig.m->now() - stalled, pc::kSecond + 40 * pc::kMicro);
+  EXPECT_EQ(s.timing_passes, 0u);
+  EXPECT_EQ(s.measured_mix_rate, 11100);
+  EXPECT_EQ(s.samples_per_tick, 441u) << "the rate is not applied";
 }
 
 }  // namespace
