@@ -10,8 +10,10 @@
 namespace frame::memory {
 
 // The program's own memory block, from its PSP: code, data, stack, buffers and
-// the player's module area. The start-up never makes the block smaller.
-constexpr uint16_t kBlockEndSeg = 0x7000;
+// the player's module area. It reaches the top of conventional memory, all the
+// stand-in DOS has to give, so that the module area is as large as it can be;
+// the start-up never makes the block smaller.
+constexpr uint16_t kBlockEndSeg = pc::layout::kMemoryTopSeg;
 constexpr uint16_t kProgramParagraphs = kBlockEndSeg - pc::layout::kPspSeg;
 
 // Code segment: the program's interrupt routines are placed here.
@@ -28,7 +30,8 @@ constexpr uint16_t kIoBufferSize = 0x8000;  // 32 KB
 // so no transfer crosses a page (the DMA controller's rule).
 constexpr uint16_t kDmaSeg = 0x2000;
 constexpr uint32_t kDmaBytes = 0x10000;
-// The player's room for a module image, read whole from its file: 256 KB.
+// The player's room for a module image, read whole from its file: from 3000h
+// to the end of the block, 448 KB (458,752 bytes).
 constexpr uint16_t kModuleSeg = 0x3000;
 constexpr uint32_t kModuleBytes = uint32_t(kBlockEndSeg - kModuleSeg) << 4;
 

@@ -236,6 +236,8 @@ std::vector<RefusalCase> refusal_cases() {
        "small/issue.txt", "names 65 CEL images, at most 64 fit the directory"},
       {"module_not_s3m", [](Issue& i) { i.blocks[6].bytes[0x2C] = 'X'; }, "small/module2.s3m",
        "is not an S3M module"},
+      {"module_too_large", [](Issue& i) { i.blocks[5].bytes.resize(458753); }, "small/module1.s3m",
+       "is 458753 bytes, the player's module area holds at most 458752"},
       {"backdrop_size", [](Issue& i) { i.blocks[7].bytes.resize(153599); }, "small/backdrop.bin",
        "is 153599 bytes, the backdrop must be exactly 153,600"},
       {"table_name",
@@ -254,6 +256,13 @@ std::vector<RefusalCase> refusal_cases() {
 
 TEST(ArchivePackChecks, SmallIssueIsSound) {
   const auto problems = check(small_issue());
+  EXPECT_TRUE(problems.empty()) << all(problems);
+}
+
+TEST(ArchivePackChecks, ModuleFillingThePlayersAreaIsSound) {
+  Issue issue = small_issue();
+  issue.blocks[5].bytes.resize(pack::kMaxModuleBytes);
+  const auto problems = check(issue);
   EXPECT_TRUE(problems.empty()) << all(problems);
 }
 

@@ -67,8 +67,9 @@ TEST(frame_command_line_resize, TheBlockIsShrunkButNeverBelowTheProgram) {
   ASSERT_GE(run.trace.size(), 2u);
   EXPECT_EQ(run.trace[0], "int 21 ah=62 -> 0800");
   // 9800h paragraphs less 28,500 would be 28ACh, below the program's own
-  // 6800h paragraphs (PSP to 7000h): the block keeps what the program needs.
-  EXPECT_EQ(run.trace[1], "int 21 ah=4a es=0800 bx=6800 -> ok");
+  // 9800h paragraphs (PSP to A000h): the block keeps what the program needs,
+  // the module area up to the top of conventional memory included.
+  EXPECT_EQ(run.trace[1], "int 21 ah=4a es=0800 bx=9800 -> ok");
 }
 
 }  // namespace

@@ -220,6 +220,19 @@ TEST(music_load, ModuleLargerThanThePlayersMemoryIsAbsent) {
   EXPECT_EQ(fits.player().module.size, kModuleCapacity);
 }
 
+// The module area reaches the top of conventional memory: 448 KB, so modules
+// past 256 KB (264 KB ones exist) play, and the area ends where DOS's memory does.
+TEST(music_load, ModuleAreaReachesTheTopOfConventionalMemory) {
+  EXPECT_EQ(kModuleBase, 0x30000u);
+  EXPECT_EQ(kModuleBase + kModuleCapacity, uint32_t(pc::layout::kMemoryTopSeg) << 4);
+  std::vector<uint8_t> bytes = s3m::write_s3m(one_channel_module());
+  bytes.resize(264 * 1024);
+  MusicRig rig;
+  rig.start(bytes);
+  EXPECT_TRUE(rig.player().module.present);
+  EXPECT_FALSE(rig.rows.empty());
+}
+
 // --- through DOS ------------------------------------------------------------
 
 TEST(music_load_through_dos, ReadsTheWholeFileIntoTheImage) {

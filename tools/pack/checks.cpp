@@ -61,6 +61,12 @@ void check_module(const Payload& p, std::vector<Problem>& problems) {
   const Bytes& b = p.bytes;
   if (b.size() < 0x60 || std::memcmp(b.data() + 0x2C, "SCRM", 4) != 0)
     problems.push_back({p.file, "is not an S3M module (\"SCRM\" at offset 2Ch)"});
+  // The reader's player keeps no module larger than its module area: it would
+  // play as no music at all.
+  if (b.size() > kMaxModuleBytes)
+    problems.push_back({p.file, "is " + std::to_string(b.size()) +
+                                    " bytes, the player's module area holds at most " +
+                                    std::to_string(kMaxModuleBytes)});
 }
 
 // Portrait references (0xFD, base name, ".CEL"): a name of 1 to 8 bytes up to
