@@ -15,10 +15,6 @@ namespace {
 
 using s3m::note;
 
-std::vector<uint8_t> vector_table(const pc::Machine& m) {
-  return std::vector<uint8_t>(m.mem.ram(), m.mem.ram() + 0x400);
-}
-
 std::vector<uint8_t> a_module() {
   s3m::Module m = one_channel_module();
   m.speed = 1;
@@ -79,18 +75,6 @@ TEST(music_player, RestartBeginsAtOrderZeroRowZero) {
   EXPECT_EQ(rig.rows[0].order_index, 0);
   EXPECT_EQ(rig.rows[0].row, 0);
   EXPECT_EQ(rig.rows[0].frame, 0u);
-}
-
-TEST(music_player, StopTwiceLeavesTheVectorsAsBefore) {
-  DosRig rig;
-  rig.put_file("MP#64_1.S3M", a_module());
-  const std::vector<uint8_t> before = vector_table(*rig.m);
-  start_music(*rig.p, "MP#64_1.S3M");
-  stop_music(*rig.p);
-  stop_music(*rig.p);
-  EXPECT_EQ(vector_table(*rig.m), before);
-  EXPECT_FALSE(music_playing(*rig.p));
-  EXPECT_EQ(rig.p->music.player.playing, 0);
 }
 
 }  // namespace

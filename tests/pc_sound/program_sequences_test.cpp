@@ -1,60 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The cards against the register sequences the reader uses: the first-run
-// UltraSound probe over the port list, and the player's double-buffered
-// Sound Blaster output kept going by its interrupt routine.
+// The cards against the register sequences the reader uses: the player's
+// double-buffered Sound Blaster output kept going by its interrupt routine.
+// (The first-run probes run as the program's own code in tests/sound.)
 #include <gtest/gtest.h>
 
-#include "pc/sound/gus.h"
 #include "tests/pc_sound/sb_rig.h"
 
 namespace {
 
 using pc::kMicro;
 using pc_sound_test::SbRig;
-
-// Reset, run, AAh at 0, 55h at 100h, read 0, reset: the first base that reads AAh.
-int first_run_gus_probe(pc::Machine& m) {
-  for (uint16_t b = 0x210; b <= 0x270; b = uint16_t(b + 0x10)) {
-    auto reg8 = [&](uint8_t r, uint8_t v) {
-      m.io.out8(uint16_t(b + 0x103), r);
-      m.io.out8(uint16_t(b + 0x105), v);
-    };
-    auto address = [&](uint32_t a) {
-      m.io.out8(uint16_t(b + 0x103), 0x43);
-      m.io.out16(uint16_t(b + 0x104), uint16_t(a));
-      reg8(0x44, uint8_t(a >> 16));
-    };
-    reg8(0x4C, 0x00);
-    for (int i = 0; i < 14; ++i) m.io.in8(0x300);
-    reg8(0x4C, 0x01);
-    address(0);
-    m.io.out8(uint16_t(b + 0x107), 0xAA);
-    address(0x100);
-    m.io.out8(uint16_t(b + 0x107), 0x55);
-    address(0);
-    uint8_t got = m.io.in8(uint16_t(b + 0x107));
-    reg8(0x4C, 0x00);
-    if (got == 0xAA) return b;
-  }
-  return 0;
-}
-
-TEST(pc_sound_program, FirstRunGusProbeFindsTheCardAtItsPort) {
-  for (uint16_t port : {uint16_t(0x220), uint16_t(0x240), uint16_t(0x260)}) {
-    pc::MachineConfig c;
-    c.card = pc::CardKind::Gus;
-    c.gus_port = port;
-    pc::Machine m(c);
-    pc::add_sound_devices(m);
-    EXPECT_EQ(first_run_gus_probe(m), port);
-    EXPECT_EQ(m.find<pc::Gus>()->reset_register() & 1, 0) << "left in reset";
-  }
-  pc::MachineConfig c;
-  c.card = pc::CardKind::Sb16;
-  pc::Machine m(c);
-  pc::add_sound_devices(m);
-  EXPECT_EQ(first_run_gus_probe(m), 0) << "a Sound Blaster at 220h is no UltraSound";
-}
 
 // The stereo player: a 2048-byte buffer at 20000h in two halves, blocks of
 // 1022 bytes at 23 us a byte, the next block started by the interrupt routine.

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The first-run probes of the setup dialog on the stand-in PC with each card:
+// probe_gus walks 210h-270h for a GF1 that keeps a DRAM byte; probe_sound_blaster
+// finds a DSP that resets and listens for its interrupt on lines 2, 3, 5 and 7
+// only, then puts the vectors and the master mask back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "tests/sound/sound_rig.h"
+
+namespace sound_test {
+namespace {
+
+using pc::CardKind;
+
+struct ProbeCase {
+  const char* name;
+  CardKind card;
+  uint16_t port;
+  int irq;
+  bool gus, sb;
+  uint8_t line;  // the line the Sound Blaster probe saw
+};
+
+class FirstRunProbes : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(FirstRunProbes, FindTheCardAndLeaveTheMachineAsBefore) {
+  const ProbeCase& c = GetParam();
+  SoundRig rig({.card = c.card,
+                .own_env = true,
+                .sb_irq = c.irq,
+                .sb_port = c.card == CardKind::Gus ? uint16_t(0x220) : c.port,
+                .gus_port = c.card == CardKind::Gus ? c.port : uint16_t(0x240)});
+  Program& p = *rig.p;
+  const SoundRig::MachineSnapshot before = rig.snapshot();
+  EXPECT_EQ(frame::probe_gus(p), c.gus);
+  EXPECT_EQ(frame::probe_sound_blaster(p), c.sb);
+  EXPECT_EQ(p.frame.probe_detected_line, c.line);
+  const SoundRig::MachineSnapshot after = rig.snapshot();
+  EXPECT_EQ(after.vectors, before.vectors);
+  EXPECT_EQ(after.master_mask, before.master_mask);
+  EXPECT_EQ(after.slave_mask, before.slave_mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sound_first_run, FirstRunProbes,
+    ::testing::Values(ProbeCase{"NoCard", CardKind::None, 0x220, 5, false, false, 0},
+                      ProbeCase{"Gus220", CardKind::Gus, 0x220, 5, true, false, 0},
+                      ProbeCase{"Gus240", CardKind::Gus, 0x240, 5, true, false, 0},
+                      ProbeCase{"Gus260", CardKind::Gus, 0x260, 5, true, false, 0},
+                      ProbeCase{"Sb220Irq7", CardKind::Sb, 0x220, 7, false, true, 7},
+                      ProbeCase{"SbPro240Irq5", CardKind::SbPro, 0x240, 5, false, true, 5},
+                      ProbeCase{"Sb16At260Irq5", CardKind::Sb16, 0x260, 5, false, true, 5},
+                      ProbeCase{"Sb220Irq3", CardKind::Sb, 0x220, 3, false, true, 3},
+                      // Line 10 is not among those listened to: no Sound Blaster.
+                      ProbeCase{"Sb16Irq10Unheard", CardKind::Sb16, 0x220, 10, false, false, 0}),
+    CaseName());
+
+}  // namespace
+}  // namespace sound_test
