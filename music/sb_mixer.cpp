@@ -175,7 +175,9 @@ bool have_shuffles() {
   return yes;
 }
 
-// ((x x c) >> 6) + 128 - 2c on eight 16-bit lanes: sb_volume_level.
+// ((x x c) >> 6) + 128 - 2c on eight 16-bit lanes: sb_volume_level. With c the
+// voice's volume this is the VolumeTable lookup; with c a pan factor it is one
+// half of the PanTable pair (the pan table applies the same formula to the value).
 __attribute__((target("ssse3"))) inline __m128i level(__m128i x, __m128i c, __m128i base) {
   return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(x, c), 6), base);
 }
@@ -193,6 +195,13 @@ struct Channel {
   uint32_t factor;
 };
 
+// The mixing rule for a run of frames below the end, eight or sixteen at once:
+//   read the byte at each frame's position -> the offsets and the shuffle;
+//   its VolumeTable value                  -> level(x, volume);
+//   in stereo its PanTable pair            -> level(value, pan factor) per channel;
+//   step the position                      -> acc += kGroup x step;
+//   the first voice writes, the others add -> add_to (the sums start at the
+//                                             silent voices' share).
 // A lane's frames from frame i in groups of 16 or 8, as many whole groups as n
 // holds, into kChannels (1 or 2) channels; returns the frames done. The bytes
 // of kWindow frames (16, 8 or 4) come from one window: their offsets from the
@@ -272,7 +281,8 @@ uint32_t run_shuffled_channels(Lane& l, const Sums& s, bool stereo, uint32_t i, 
 }
 #endif
 
-// Frames [i, i + n) of a lane, none reaching its end.
+// Frames [i, i + n) of a lane, none reaching its end: the widest window the
+// step allows, then the rest one frame at a time through the tables.
 template <bool kStereo>
 void run(Lane& l, const Sums& s, uint32_t i, uint32_t n) {
 #if MP64_SB_SHUFFLES
@@ -366,6 +376,7 @@ void sb_mix(Program& p, uint32_t frames) {
   const uint32_t capacity = stereo ? kMixWords / 2 : kMixWords;
   if (c.mix_fill >= capacity) return;
   frames = std::min(frames, capacity - c.mix_fill);
+  if (frames == 0) return;  // no frame: no voice reads or steps
   if (stereo)
     mix_all<true>(p, c.mix_pairs.data() + c.mix_fill, frames);
   else
