@@ -283,6 +283,18 @@ TEST(ArchivePackChecks, UnknownPortraitIsOnlyAWarning) {
   EXPECT_FALSE(pack::has_errors(problems));
 }
 
+// The packer's lookup is the reader's: the base name with ".CEL", whatever
+// case the text's extension has.
+TEST(ArchivePackChecks, PortraitExtensionCaseIsTheReadersRule) {
+  Issue issue = small_issue();
+  issue.entries[0].payload.bytes = text_bytes("\xFDPORTRAIT.cel\r\n\xFDportrait.CEL\r\n\x1A");
+  const auto problems = check(issue);
+  ASSERT_EQ(problems.size(), 1u) << all(problems);
+  EXPECT_EQ(pack::describe(problems[0]),
+            "small/a1.txt: warning: portrait \"portrait.CEL\" (byte 15) is not in the CEL "
+            "directory");
+}
+
 }  // namespace
 }  // namespace archive_test
 

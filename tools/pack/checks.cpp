@@ -63,9 +63,11 @@ void check_module(const Payload& p, std::vector<Problem>& problems) {
     problems.push_back({p.file, "is not an S3M module (\"SCRM\" at offset 2Ch)"});
 }
 
-// Portrait references (0xFD, base name, ".CEL"): a name of 1 to 8 bytes up to
-// the first "." and four bytes after it inside the text. Names not in the
-// directory are only told: the reader draws nothing for them.
+// Portrait references (0xFD, base name, ".CEL"): the reader's rule. A name of
+// 1 to 8 bytes up to the first "." and four bytes from the "." on inside the
+// text. The reader looks up the name padded to 8 with its own ".CEL", whatever
+// the text's four bytes are, so "ZSOFI.cel" finds "ZSOFI   .CEL". Names not in
+// the directory are only told: the reader draws nothing for them.
 void check_references(const Payload& p, std::size_t end, const std::set<std::string>& names,
                       std::vector<Problem>& problems) {
   const Bytes& b = p.bytes;
@@ -81,7 +83,7 @@ void check_references(const Payload& p, std::size_t end, const std::set<std::str
     }
     std::string key(b.begin() + long(i + 1), b.begin() + long(dot));
     key.resize(8, ' ');
-    key += std::string(b.begin() + long(dot), b.begin() + long(dot + 4));
+    key += ".CEL";
     if (!names.count(key))
       problems.push_back(
           {p.file,
