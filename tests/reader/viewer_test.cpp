@@ -82,6 +82,10 @@ TEST(reader_viewer, PagingKeysZonesAndButtonsAndTheReturnToTheSameEntry) {
        104,
        seven,
        {}},  // the same page after the boss screen
+      // Held in the next-page zone: a page on every pass up to the last, the
+      // text drawn all the while.
+      {"mouse 630 200\nwait 2\ndown left\nwait 20", "07/07", 104, seven, {}},
+      {"up left\nmouse 600 440\nwait 2\nkey Home", "01/07", 104, seven, {}},
       {"key Home", "01/07", 104, seven, {}},
       {"key Esc", "01/03", 104, nullptr, {320, 4}},
   };
