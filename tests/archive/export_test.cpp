@@ -116,10 +116,11 @@ TEST_P(ArchiveExportModules, ConsoleAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveExportModules,
+    // Module 2 is 8,192 bytes: two dots, none for the final call of 0 bytes.
     testing::Values(ModulesCase{"both_missing", false, false,
-                                "\r\nDecompressing moduls!\r\n1. ..\r\n2. ...\r\nOk."},
+                                "\r\nDecompressing moduls!\r\n1. ..\r\n2. ..\r\nOk."},
                     ModulesCase{"only_module2_missing", true, false,
-                                "\r\nDecompressing moduls!\r\n2. ...\r\nOk."},
+                                "\r\nDecompressing moduls!\r\n2. ..\r\nOk."},
                     ModulesCase{"only_module1_missing", false, true,
                                 "\r\nDecompressing moduls!\r\n1. ..\r\nOk."},
                     ModulesCase{"both_present", true, true, "Ok."}),
