@@ -37,6 +37,22 @@ TEST(frame_setup, NoXmsDriverEndsWithTheMessageBeforeTheConfiguration) {
   EXPECT_TRUE(s.new_files().empty());
 }
 
+// 100 KB of extended memory: the screen store's block of 320 KB is refused,
+// and the reader ends in text mode with a message naming what it needs, with
+// the return code of the missing driver.
+TEST(frame_setup, TooLittleExtendedMemoryEndsWithAMessageNaming320Kb) {
+  scenario::Scenario s;
+  s.write("MP#64.CFG", scenario::vesa_config());
+  auto none = s.run("wait 10\n", {"--no-xms"}, false);
+  auto run = s.run("wait 3s\n", {"--xms-kb", "100"});
+  EXPECT_EQ(run.console, "Nincs 320 KB szabad XMS mem\xA2ria!\r\n");
+  EXPECT_EQ(run.exit_code, none.exit_code);
+  EXPECT_NE(run.exit_code, 0);
+  const auto& t = run.trace;
+  EXPECT_TRUE(in_order(t, {"xms 09 dx=0140", "int 10 ax=0003", "int 21 ah=09", "int 21 ah=4c"}));
+  EXPECT_EQ(find_line(t, "int 33 ax=0000"), -1) << "it ends before the mouse and the titles";
+}
+
 TEST(frame_setup, FirstRunWithoutACardTellsSoAsksNothingAndWritesMusicOff) {
   scenario::Scenario s;
   auto run = s.run("wait 30\nshot setup.png\nkey 1\nwait 30\n", {"--card", "none"});
