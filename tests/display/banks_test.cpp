@@ -139,7 +139,8 @@ struct BiosCalls {
   }
 };
 
-TEST(VesaWindow, FactorFromTheGranularityOfMode101h) {
+// Later runs ask about mode 100h, as the chooser does on the first run.
+TEST(VesaWindow, FactorFromTheGranularityOfMode100hAsTheChooserAsks) {
   struct Case {
     uint16_t granularity_kb;
     uint8_t factor;
@@ -153,7 +154,8 @@ TEST(VesaWindow, FactorFromTheGranularityOfMode101h) {
     bios.install(rig);
     display::query_vesa_window_factor(*rig.p);
     ASSERT_EQ(bios.calls.size(), 1u);
-    EXPECT_EQ(bios.calls[0].cx, 0x101);
+    EXPECT_EQ(bios.calls[0].ax, 0x4F01);
+    EXPECT_EQ(bios.calls[0].cx, 0x100);
     EXPECT_EQ(rig.p->display.vesa_window_factor, c.factor);
     display::set_bank(*rig.p, c.bank);
     ASSERT_EQ(bios.calls.size(), 2u);
