@@ -18,6 +18,8 @@ inline constexpr std::size_t kMaxArticleLineBreaks = 1999;  // 100 pages
 inline constexpr std::size_t kMaxCels = 64;
 inline constexpr std::size_t kCelHeaderBytes = 800;
 inline constexpr std::size_t kBackdropBytes = 153600;  // four planes of 640 x 480 / 8
+inline constexpr char kMainPaletteTable[] = "main_palette";
+inline constexpr std::size_t kMainPaletteBytes = 768;
 
 // The contents text without its NUL, split into 31-byte lines. Problems when
 // it is not made of such lines.
