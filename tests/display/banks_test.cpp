@@ -147,7 +147,9 @@ TEST(VesaWindow, FactorFromTheGranularityOfMode100hAsTheChooserAsks) {
     uint8_t bank;
     uint16_t position;
   };
-  for (const Case c : {Case{4, 16, 3, 48}, Case{64, 1, 4, 4}, Case{16, 4, 2, 8}}) {
+  // 1 KB: bank 4 is position 256, which needs 16 bits (8 bits would give 0).
+  for (const Case c :
+       {Case{4, 16, 3, 48}, Case{64, 1, 4, 4}, Case{16, 4, 2, 8}, Case{1, 64, 4, 256}}) {
     Rig rig(1);
     BiosCalls bios;
     bios.granularity_kb = c.granularity_kb;
