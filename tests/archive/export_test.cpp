@@ -86,7 +86,7 @@ TEST(ArchiveExport, MissingProgramFileCreatesNothing) {
 }
 
 // Module 1 is 5,000 bytes (a window and a remainder: two dots), module 2 is
-// 8,192 (two windows and the final call of 0 bytes: three dots).
+// 8,192 (two windows: two dots; the final call of 0 bytes prints none).
 struct ModulesCase {
   const char* name;
   bool module1_present, module2_present;
@@ -116,7 +116,6 @@ TEST_P(ArchiveExportModules, ConsoleAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveExportModules,
-    // Module 2 is 8,192 bytes: two dots, none for the final call of 0 bytes.
     testing::Values(ModulesCase{"both_missing", false, false,
                                 "\r\nDecompressing moduls!\r\n1. ..\r\n2. ..\r\nOk."},
                     ModulesCase{"only_module2_missing", true, false,
