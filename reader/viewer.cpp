@@ -145,8 +145,9 @@ void update_article_page_buttons(Program& p) {
   display::draw_page_button_look(
       p, display::kNextButton,
       r.article_page != last_page(p) ? display::Look::kRaised : display::Look::kPressed);
-  display::draw_page_button_look(p, display::kPrevButton,
-                       r.article_page != 0 ? display::Look::kRaised : display::Look::kPressed);
+  display::draw_page_button_look(
+      p, display::kPrevButton,
+      r.article_page != 0 ? display::Look::kRaised : display::Look::kPressed);
 }
 
 void article_viewer(Program& p, uint16_t entry) {

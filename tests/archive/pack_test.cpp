@@ -238,12 +238,10 @@ std::vector<RefusalCase> refusal_cases() {
        "is not an S3M module"},
       {"backdrop_size", [](Issue& i) { i.blocks[7].bytes.resize(153599); }, "small/backdrop.bin",
        "is 153599 bytes, the backdrop must be exactly 153,600"},
-      {"no_main_palette",
-       [](Issue& i) { i.tables.clear(); }, "small/issue.txt",
+      {"no_main_palette", [](Issue& i) { i.tables.clear(); }, "small/issue.txt",
        "has no \"table main_palette\": the interface would show in black"},
-      {"main_palette_short",
-       [](Issue& i) { i.tables[0].payload.bytes.resize(767); }, "small/main_palette.bin",
-       "is 767 bytes, main_palette must be 768"},
+      {"main_palette_short", [](Issue& i) { i.tables[0].payload.bytes.resize(767); },
+       "small/main_palette.bin", "is 767 bytes, main_palette must be 768"},
       {"table_name",
        [](Issue& i) {
          i.tables.push_back({"main palette", {"small/pal.bin", Bytes(768)}});

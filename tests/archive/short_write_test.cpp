@@ -48,8 +48,8 @@ struct ConfigCase {
 };
 
 TEST(ArchiveShortWrite, ConfigurationCutShortIsDeletedAndReadsAsNoFile) {
-  const ConfigCase cases[] = {{"full_disk", 0, false}, {"four_bytes", 4, false},
-                              {"room_for_all", 5, true}};
+  const ConfigCase cases[] = {
+      {"full_disk", 0, false}, {"four_bytes", 4, false}, {"room_for_all", 5, true}};
   for (const ConfigCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestPc pc;

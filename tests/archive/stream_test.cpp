@@ -184,10 +184,8 @@ TEST(ArchiveStream, LoadArticleOpensSeeksReadsAndClosesOnce) {
   pc.m->trace.clear();
   archive::load_article(*pc.p, offset);
   const std::vector<std::string> want = {
-      "int 21 ah=3d \"MP#64.EXE\"",
-      seek_line(2, uint32_t(pc.p->issue.block_table[0])),
-      seek_line(1, offset),
-      "read",
+      "int 21 ah=3d \"MP#64.EXE\"", seek_line(2, uint32_t(pc.p->issue.block_table[0])),
+      seek_line(1, offset),         "read",
       "int 21 ah=3e bx=0005",
   };
   EXPECT_EQ(loader_steps(pc.m->trace), want);

@@ -34,8 +34,7 @@ TEST_P(EveryAdapter, FullFramePatternReadsBackThroughTheWindowWalk) {
   // And back out of video memory through the window.
   std::vector<uint8_t> read(kFrameBytes);
   display::copy_from_frame(*rig.p, 0, 640, 480, read.data());
-  for (uint32_t i = 0; i < kFrameBytes; ++i)
-    ASSERT_EQ(read[i], expected[i]) << i;
+  for (uint32_t i = 0; i < kFrameBytes; ++i) ASSERT_EQ(read[i], expected[i]) << i;
 }
 
 TEST_P(EveryAdapter, ClearFrameZeroesAllFiveBanks) {

@@ -58,9 +58,9 @@ TEST_P(faults_short_config_file, IsNoFileTheDialogRunsAndWritesItWhole) {
   FaultRun r;
   r.put_program();
   write_file(r.dos("MP#64.CFG"), c.bytes);
-  const Outcome o = r.run("wait 30\nkey 1\nwait 30\n" + std::string(kBrowseScript) +
-                              "key Esc\nwait 30\n",
-                          {"--card", "none"});
+  const Outcome o =
+      r.run("wait 30\nkey 1\nwait 30\n" + std::string(kBrowseScript) + "key Esc\nwait 30\n",
+            {"--card", "none"});
   ASSERT_TRUE(ended_cleanly(o)) << "signal " << o.signal << (o.hung ? ", hung" : "");
   EXPECT_EQ(o.exit_code, 0) << o.errors;
   EXPECT_FALSE(r.shot("contents.png").empty());

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ChipCase{13, ""}, ChipCase{14, ""}, ChipCase{15, "REALTEK SVGA"},
                     ChipCase{16, ""}, ChipCase{17, ""}, ChipCase{18, ""}, ChipCase{19, ""},
                     ChipCase{20, ""}, ChipCase{21, ""}, ChipCase{22, ""}),
-    [](const testing::TestParamInfo<ChipCase>& p) { return "code" + std::to_string(p.param.code); });
+    [](const testing::TestParamInfo<ChipCase>& p) {
+      return "code" + std::to_string(p.param.code);
+    });
 
 TEST(frame_detect_adapter_vesa, TheFactorIs64DividedByTheGranularityAndZeroLeavesIt) {
   for (const uint16_t kb : {64, 16, 4, 0}) {

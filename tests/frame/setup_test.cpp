@@ -178,9 +178,9 @@ TEST(frame_setup, AShortFileIsNoFileAndTheDialogAsksAgain) {
   s.write("MP#64.CFG", std::string("\x05\x01\x5F\x00", 4));
   auto run = s.run("wait 30\nkey 1\nwait 30\n", {"--card", "none"});
   const auto& t = run.trace;
-  EXPECT_TRUE(in_order(t, {"int 21 ah=3d \"MP#64.CFG\"", "int 21 ah=3f bx=0005 cx=0005 -> 0004",
-                           "int 21 ah=3e bx=0005", kNoCardLine,
-                           "int 21 ah=3c cx=0020 \"MP#64.CFG\""}));
+  EXPECT_TRUE(
+      in_order(t, {"int 21 ah=3d \"MP#64.CFG\"", "int 21 ah=3f bx=0005 cx=0005 -> 0004",
+                   "int 21 ah=3e bx=0005", kNoCardLine, "int 21 ah=3c cx=0020 \"MP#64.CFG\""}));
   EXPECT_EQ(find_line(t, "int 10 ax=0000"), -1) << "mode word 0 is never set";
   EXPECT_EQ(s.read("MP#64.CFG"), scenario::config_bytes(1, 0, 0x4F02, 0));
 }

@@ -236,12 +236,13 @@ void check_issue(const Issue& issue, std::vector<Problem>& problems) {
       std::find_if(issue.tables.begin(), issue.tables.end(),
                    [](const IssueTable& t) { return t.name == kMainPaletteTable; });
   if (palette == issue.tables.end())
-    problems.push_back({issue.manifest, "has no \"table main_palette\": the interface would "
-                                        "show in black (768 bytes, 256 x red, green, blue, 0-63)"});
+    problems.push_back({issue.manifest,
+                        "has no \"table main_palette\": the interface would "
+                        "show in black (768 bytes, 256 x red, green, blue, 0-63)"});
   else if (palette->payload.bytes.size() != kMainPaletteBytes)
-    problems.push_back({palette->payload.file,
-                        "is " + std::to_string(palette->payload.bytes.size()) +
-                            " bytes, main_palette must be 768 (256 x red, green, blue)"});
+    problems.push_back(
+        {palette->payload.file, "is " + std::to_string(palette->payload.bytes.size()) +
+                                    " bytes, main_palette must be 768 (256 x red, green, blue)"});
   std::set<std::string> table_names;
   for (const IssueTable& t : issue.tables) {
     const bool identifier = !t.name.empty() && !std::isdigit(uint8_t(t.name[0])) &&
