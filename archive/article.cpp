@@ -26,18 +26,16 @@ void build_page_starts(Program& p) {
   uint32_t lines = 0;
   p.archive.pages_cut = false;
   for (uint32_t i = 0; i < kTextBufferSize && text[i] != 0; ++i) {
-    if (text[i] != 0x0D) continue;
-    // The byte after the CR is the LF, passed over; a CR right before the NUL
-    // has none, and the scan must not step over the terminator.
+    if (text[i] != 0x0D || ++lines < kLinesPerPage) continue;
+    lines = 0;
+    // Only the 20th, 40th, ... CR passes over the byte after it (the LF), and
+    // not when that byte is the NUL: the scan must not step over the end.
     const bool lf_follows = i + 1 < kTextBufferSize && text[i + 1] != 0;
     const uint32_t next = lf_follows ? i + 2 : i + 1;
-    if (++lines == kLinesPerPage) {
-      lines = 0;
-      if (pages + 1 < kPageStarts) {
-        p.archive.page_starts[++pages] = uint16_t(std::min(next, kMaxArticleBytes));
-      } else {
-        p.archive.pages_cut = true;
-      }
+    if (pages + 1 < kPageStarts) {
+      p.archive.page_starts[++pages] = uint16_t(std::min(next, kMaxArticleBytes));
+    } else {
+      p.archive.pages_cut = true;
     }
     if (lf_follows) ++i;
   }

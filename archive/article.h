@@ -20,9 +20,11 @@ inline constexpr Sink kTextSink{"write_text_sink", &write_text_sink};
 void load_article(Program& p, uint32_t offset);
 
 // The page index of the text in TextBuffer: a page starts two bytes after every
-// 20th CR (the byte after the CR, the LF, is passed over unread unless it is
-// the NUL, where the scan ends). At most kPageStarts pages are recorded;
-// further page breaks are dropped and `pages_cut` is set.
+// 20th CR. Only after the 20th, 40th, ... CR is the next byte (the LF) passed
+// over unread; after any other CR it is scanned like every byte, so a CR CR LF
+// line end counts two CRs. A 20th CR right before the NUL starts its page on
+// the NUL. At most kPageStarts pages are recorded; further page breaks are
+// dropped and `pages_cut` is set.
 void build_page_starts(Program& p);
 
 }  // namespace archive

@@ -15,6 +15,9 @@ void write_file_sink(Program& p, const uint8_t* data, std::size_t size) {
 }
 
 void write_dotted_file_sink(Program& p, const uint8_t* data, std::size_t size) {
+  // A call of 0 bytes (the end of a stream whose length is a multiple of
+  // 4,096) does nothing, as in every sink: no dot either.
+  if (size == 0) return;
   write_file_sink(p, data, size);
   frame::dos::put_char(p.m, '.');
 }

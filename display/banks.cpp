@@ -85,6 +85,12 @@ void everex(pc::Machine& m, uint8_t b) {
   write_indexed(m, kSeq, 0x08, uint8_t((s & 0x7F) | ((b & 0x01) * 0x80)));
   uint8_t misc = m.inb(kMiscRead);
   m.outb(kMiscWrite, uint8_t((misc & 0xDF) + ((b & 0x02) ? 0x00 : 0x20)));
+  // Two bits reach four banks, and the frame has five: bank 4 would land on
+  // bank 0 and the last 70 rows over the top of the screen. The Everex boards
+  // with 640 x 480 x 256 carry a Trident core, whose bank register SR 0Eh has
+  // bank bit 2 in its bit 2; set that bit too.
+  uint8_t t = read_indexed(m, kSeq, 0x0E);
+  write_indexed(m, kSeq, 0x0E, uint8_t((t & 0xFB) | (b & 0x04)));
 }
 
 void chips(pc::Machine& m, uint8_t b) {

@@ -59,13 +59,27 @@ const uint8_t* button_image(const Program& p, uint8_t number, size_t& size) {
   return nullptr;
 }
 
-void draw_button(Program& p, ButtonId button, Look look) {
+namespace {
+
+void blit_button(Program& p, ButtonId button, Look look) {
   const ButtonPlace& place = kButtons[button % kButtons.size()];
   hide_pointer(p);
   size_t size = 0;
   const uint8_t* image =
       button_image(p, look == Look::kPressed ? place.pressed_image : place.raised_image, size);
   blit_image(p, place.x, kButtonTop, image, size);
+}
+
+}  // namespace
+
+void draw_page_button_look(Program& p, ButtonId button, Look look) {
+  blit_button(p, button, look);
+  save_pointer_background(p);
+  hide_pointer(p);
+}
+
+void draw_button(Program& p, ButtonId button, Look look) {
+  blit_button(p, button, look);
   if (p.reader.mouse_present) {
     for (;;) {
       pc::Regs r;

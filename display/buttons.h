@@ -54,4 +54,10 @@ const uint8_t* button_image(const Program& p, uint8_t number, size_t& size);
 // Draws a button in a look and returns when no mouse button is held.
 void draw_button(Program& p, ButtonId button, Look look);
 
+// Draws a page button's state look (pressed serves as disabled) without
+// waiting: a button held in a page zone turns a page on every pass, and the
+// working area, cleared before the page buttons are updated, is drawn again
+// at once instead of staying blank while the button is held.
+void draw_page_button_look(Program& p, ButtonId button, Look look);
+
 }  // namespace display

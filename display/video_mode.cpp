@@ -57,7 +57,9 @@ void query_vesa_window_factor(Program& p) {
   p.m.mem.fill(block, 0, kModeInfoSize);
   pc::Regs r;
   r.ax = 0x4F01;
-  r.cx = kVesa640x480;
+  // The mode the chooser asks about on the first run (640 x 400), so that a
+  // later run gets the same factor the first run got.
+  r.cx = kVesa640x400;
   r.es = block.seg;
   r.di = block.off;
   p.m.intr(0x10, r);

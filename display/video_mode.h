@@ -47,8 +47,8 @@ inline constexpr std::array<ModeWords, kAdapterCount> kModeTable = {{
 // Requests: 1 selects 640 x 400, 3 selects 800 x 600, anything else 640 x 480.
 void set_video_mode(Program& p, int request);
 
-// VBE function 01h for mode 101h: VesaWindowFactor := 64 / granularity in KB,
-// when the BIOS reports a granularity other than 0. For starts from the
+// VBE function 01h for mode 100h (the mode the chooser asks about): VesaWindowFactor := 64 /
+// granularity in KB, when the BIOS reports a granularity other than 0. For starts from the
 // configuration file, where the chooser did not measure it.
 void query_vesa_window_factor(Program& p);
 

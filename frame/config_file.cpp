@@ -12,8 +12,11 @@ std::optional<ConfigRecord> read_config(Program& p) {
   uint16_t h = dos::open(p.m, kConfigName, 0);
   if (h == dos::kFailed) return std::nullopt;
   uint8_t bytes[5] = {};
-  dos::read(p.m, h, bytes, sizeof bytes);
+  const size_t got = dos::read(p.m, h, bytes, sizeof bytes);
   dos::close(p.m, h);
+  // A file cut short (a full disk on the first run) holds no answers: mode
+  // word 0 would set a text mode. The dialog runs again instead.
+  if (got < sizeof bytes) return std::nullopt;
   ConfigRecord r;
   r.adapter_code = bytes[0];
   r.music_wanted = bytes[1];
@@ -23,7 +26,7 @@ std::optional<ConfigRecord> read_config(Program& p) {
 }
 
 void write_config(Program& p, const ConfigRecord& r) {
-  // Created with the archive attribute; nothing of the answers is examined.
+  // Created with the archive attribute; only the count written is examined.
   pc::Regs regs;
   const char name[] = "MP#64.CFG";
   p.m.mem.write({memory::kDataSeg, memory::kNameOff}, name, sizeof name);
@@ -36,8 +39,10 @@ void write_config(Program& p, const ConfigRecord& r) {
   uint16_t h = regs.ax;
   const uint8_t bytes[5] = {r.adapter_code, r.music_wanted, uint8_t(r.mode640x480),
                             uint8_t(r.mode640x480 >> 8), 0};
-  dos::write(p.m, h, bytes, sizeof bytes);
+  const size_t written = dos::write(p.m, h, bytes, sizeof bytes);
   dos::close(p.m, h);
+  // A record cut short is taken away, so that the next run asks again.
+  if (written < sizeof bytes) dos::remove(p.m, kConfigName);
 }
 
 }  // namespace frame

@@ -10,8 +10,10 @@ namespace frame {
 
 inline constexpr char kConfigName[] = "MP#64.CFG";
 
-// Reads the record when the file opens; bytes the file lacks stay 0.
+// Reads the record when the file opens and holds all five bytes; a shorter
+// file counts as no file.
 std::optional<ConfigRecord> read_config(Program& p);
+// Creates the file with the five bytes; when fewer were written it is deleted.
 void write_config(Program& p, const ConfigRecord& record);
 
 }  // namespace frame

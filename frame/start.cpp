@@ -23,7 +23,7 @@ constexpr uint16_t kGiveBack = 28500;
 
 // Return codes where the original leaves them undefined.
 constexpr uint8_t kExitNormal = 0;
-constexpr uint8_t kExitNoXms = 1;
+constexpr uint8_t kExitNoXms = 1;  // also for too little extended memory
 
 uint16_t current_psp(Program& p) {
   pc::Regs r;
@@ -57,6 +57,16 @@ void program_entry(Program& p) {
   }
   run_setup(p);
   display::store_screen(p);
+  if (p.display.screen_store_handle == kNoXmsHandle) {
+    // Without its block the screen store restores nothing, and the contents
+    // would be drawn over the title pictures: end as without a driver, in
+    // text mode, naming what is needed.
+    pc::Regs r;
+    r.ax = 0x0003;
+    p.m.intr(0x10, r);
+    dos::print(p.m, texts::kTooLittleXms);
+    dos::exit(p.m, kExitNoXms);
+  }
   reader::mouse_setup(p);
   play_title(p);
   music::start_music(p, "MP#64_1.S3M");

@@ -9,6 +9,10 @@ inline constexpr char kNoXms[] =
     "Nincs XMS Driver a mem\xA2ri\xA0"
     "ban!\r\n$";
 
+// "Nincs 320 KB szabad XMS memória!" CR LF: the screen store needs one block
+// of 320 KB.
+inline constexpr char kTooLittleXms[] = "Nincs 320 KB szabad XMS mem\xA2ria!\r\n$";
+
 inline constexpr char kFoundGus[] = "Yeeahh! Tal\xA0ltam egy Gravis UltraSound-ot!";
 inline constexpr char kFoundSb[] =
     "Tal\xA0ltam egy Sound Blaster /kompatibilis/ hangk\xA0rty\xA0t!";

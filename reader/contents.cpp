@@ -114,11 +114,11 @@ void draw_contents_page(Program& p) {
 }
 
 void update_page_buttons(Program& p) {
-  display::draw_button(p, display::kNextButton,
-                       p.reader.contents_page < p.reader.last_contents_page
-                           ? display::Look::kRaised
-                           : display::Look::kPressed);
-  display::draw_button(
+  display::draw_page_button_look(p, display::kNextButton,
+                                 p.reader.contents_page < p.reader.last_contents_page
+                                     ? display::Look::kRaised
+                                     : display::Look::kPressed);
+  display::draw_page_button_look(
       p, display::kPrevButton,
       p.reader.contents_page != 0 ? display::Look::kRaised : display::Look::kPressed);
 }

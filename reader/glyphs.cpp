@@ -73,6 +73,9 @@ const data::CelEntry* find_cel(const Program& p, const uint8_t* text, size_t siz
   }
   next = pos + n + 4;
   if (next > size) next = size;
+  // A name longer than the key's eight bytes names no portrait (the key holds
+  // no more, and a cut name must not match another portrait).
+  if (n > 8) return nullptr;
   // Names match byte for byte: upper and lower case differ.
   for (const data::CelEntry& e : p.issue.cel_directory)
     if (std::memcmp(e.name.data(), key, 12) == 0) return &e;

@@ -125,15 +125,29 @@ bool act_on_click(Program& p, const MouseReading& m) {
   return true;
 }
 
+// Until no mouse button is held, or a key is waiting (which the caller then
+// takes), so that the wait can always be left.
+void wait_buttons_released(Program& p) {
+  if (!p.reader.mouse_present) return;
+  for (;;) {
+    if (key_waiting(p)) return;
+    pc::Regs b;
+    b.ax = 0x0003;
+    p.m.intr(0x33, b);
+    if (b.bx == 0) return;
+  }
+}
+
 }  // namespace
 
 void update_article_page_buttons(Program& p) {
   const ReaderState& r = p.reader;
-  display::draw_button(
+  display::draw_page_button_look(
       p, display::kNextButton,
       r.article_page != last_page(p) ? display::Look::kRaised : display::Look::kPressed);
-  display::draw_button(p, display::kPrevButton,
-                       r.article_page != 0 ? display::Look::kRaised : display::Look::kPressed);
+  display::draw_page_button_look(
+      p, display::kPrevButton,
+      r.article_page != 0 ? display::Look::kRaised : display::Look::kPressed);
 }
 
 void article_viewer(Program& p, uint16_t entry) {
@@ -161,6 +175,7 @@ void view_picture(Program& p, uint16_t entry) {
   uint32_t offset = entry < p.issue.entry_offsets.size() ? p.issue.entry_offsets[entry] : 0;
   archive::load_picture(p, offset);
   frame::dos::flush_keyboard(p.m);
+  bool button = false;  // the view was closed by a mouse button
   if (!p.reader.mouse_present) {
     pc::Regs r;
     r.ax = 0x0000;
@@ -172,22 +187,15 @@ void view_picture(Program& p, uint16_t entry) {
     // The click that opened the picture may still be held: on the original
     // machine the decode outlasted any click, here it takes no time, and the
     // view would close before it was seen. Wait for that button's release.
-    for (uint16_t held = at.bx; held != 0 && !key_waiting(p);) {
+    if (at.bx != 0) wait_buttons_released(p);
+    for (bool key = false; !key && !button;) {
+      key = key_waiting(p);
+      // The buttons are read after a key too: a key is taken only while no
+      // button is down.
       pc::Regs b;
       b.ax = 0x0003;
       p.m.intr(0x33, b);
-      held = b.bx;
-    }
-    bool button = false;
-    for (;;) {
-      if (key_waiting(p)) break;
-      pc::Regs b;
-      b.ax = 0x0003;
-      p.m.intr(0x33, b);
-      if (b.bx != 0) {
-        button = true;
-        break;
-      }
+      button = b.bx != 0;
     }
     if (!button) read_key(p);  // an extended key is taken whole
     pc::Regs back;
@@ -206,6 +214,10 @@ void view_picture(Program& p, uint16_t entry) {
   draw_contents_page(p);
   display::save_pointer_background(p);
   display::screen_on(p);
+  // The button that closed the picture is let go before the contents act on
+  // it: here the way back takes no time, and a click still held over the
+  // entry would open the picture again at once.
+  if (button) wait_buttons_released(p);
 }
 
 }  // namespace reader

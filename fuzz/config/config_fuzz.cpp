@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Any bytes as "MP#64.CFG": the setup takes the record as it is (adapter code,
+// Any five bytes or more as "MP#64.CFG": the setup takes the record as it is (adapter code,
 // music switch, mode word), enters the mode it names and the frame is cleared
 // and written through the bank routine of that adapter code.
 #include <cstdlib>
@@ -28,7 +28,9 @@ const std::string& dos_dir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size > 64) return 0;  // the reader reads five bytes; longer files say nothing more
+  // The reader reads five bytes; longer files say nothing more, and a shorter
+  // one counts as no file (the first-run dialog, which waits for keys).
+  if (size < 5 || size > 64) return 0;
   {
     std::ofstream out(std::filesystem::path(dos_dir()) / frame::kConfigName,
                       std::ios::binary | std::ios::trunc);

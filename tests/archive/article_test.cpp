@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "reader/glyphs.h"
 #include "tests/archive/fixture.h"
 
 namespace archive_test {
@@ -56,6 +59,18 @@ std::vector<ArticleCase> article_cases() {
   const std::string cr_cr = lines(19) + "\r\r\n" + "tail\r\n";
   cases.push_back(
       {"byte_after_cr_is_not_looked_at", cr_cr, 2, {0, uint16_t(after_line(lines(19), 19) + 2)}});
+  // CR CR LF line ends: every CR counts, so a page is ten such lines, and only
+  // the 20th CR's following byte (a LF here) is passed over.
+  std::string cr_cr_lf;
+  std::vector<uint16_t> item_starts;
+  for (int k = 0; k < 30; ++k) {
+    item_starts.push_back(uint16_t(cr_cr_lf.size()));
+    cr_cr_lf += "Item " + std::to_string(k) + "\r\r\n";
+  }
+  cases.push_back({"cr_cr_lf_lines_count_two_crs_each",
+                   cr_cr_lf,
+                   6,
+                   {0, item_starts[10], item_starts[20], uint16_t(cr_cr_lf.size()), 0}});
   ArticleCase too_long{"longer_than_the_buffer_is_cut", std::string(70000, 'a'), 0, {0, 0}, true};
   cases.push_back(too_long);
   const std::string many = lines(2100);
@@ -141,6 +156,38 @@ TEST(ArchiveTextSink, ZeroByteCallChangesNothingAndTheNulFollows) {
   EXPECT_EQ(std::string(p->archive.text_buffer.begin(), p->archive.text_buffer.begin() + 6),
             std::string("abcab\0", 6))
       << "the next call's first byte overwrites the NUL";
+}
+
+// The portrait key: the base name up to the first ".", padded with blanks, and
+// the key's own ".CEL"; the reference's four extension bytes are skipped.
+TEST(ReaderFindCel, KeyIsTheBaseNameWithTheKeysOwnExtension) {
+  pc::Machine m;
+  data::IssueData d;
+  std::memcpy(d.cel_directory[0].name.data(), "ZSOFI   .CEL", 12);
+  std::memcpy(d.cel_directory[1].name.data(), "PORTRAIT.CEL", 12);
+  auto p = make_program(m, d);
+  struct Case {
+    const char* reference;
+    int entry;  // -1: no match
+    std::size_t next;
+  };
+  const Case cases[] = {
+      {"ZSOFI.CEL rest", 0, 9},
+      {"ZSOFI.cel rest", 0, 9},
+      {"PORTRAIT.CEL", 1, 12},
+      {"zsofi.CEL", -1, 9},
+      // Nine name bytes: the first eight would name PORTRAIT, but do not.
+      {"PORTRAITS.CEL", -1, 13},
+      {"PORTRAIT9.CEL", -1, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const auto* text = reinterpret_cast<const uint8_t*>(c.reference);
+    std::size_t next = 0;
+    const data::CelEntry* e = reader::find_cel(*p, text, std::strlen(c.reference), 0, next);
+    EXPECT_EQ(e, c.entry < 0 ? nullptr : &p->issue.cel_directory[std::size_t(c.entry)]);
+    EXPECT_EQ(next, c.next);
+  }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_P(ArchiveCommandLine, SwitchOrNot) {
   } catch (const pc::ProcessEnd& end) {
     EXPECT_EQ(end.code, 0);
   }
-  EXPECT_EQ(pc.console, "\r\nDecompressing moduls!\r\n1. ..\r\n2. ...\r\nOk.");
+  EXPECT_EQ(pc.console, "\r\nDecompressing moduls!\r\n1. ..\r\n2. ..\r\nOk.");
   EXPECT_EQ(read_bytes(pc.dir.path / "MP#64_1.S3M"), fixture_issue().blocks[5].bytes);
   EXPECT_EQ(read_bytes(pc.dir.path / "MP#64_2.S3M"), fixture_issue().blocks[6].bytes);
   const std::vector<std::string> calls = dos_calls(pc.m->trace);

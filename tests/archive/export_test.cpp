@@ -86,7 +86,7 @@ TEST(ArchiveExport, MissingProgramFileCreatesNothing) {
 }
 
 // Module 1 is 5,000 bytes (a window and a remainder: two dots), module 2 is
-// 8,192 (two windows and the final call of 0 bytes: three dots).
+// 8,192 (two windows: two dots; the final call of 0 bytes prints none).
 struct ModulesCase {
   const char* name;
   bool module1_present, module2_present;
@@ -117,9 +117,9 @@ TEST_P(ArchiveExportModules, ConsoleAndFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveExportModules,
     testing::Values(ModulesCase{"both_missing", false, false,
-                                "\r\nDecompressing moduls!\r\n1. ..\r\n2. ...\r\nOk."},
+                                "\r\nDecompressing moduls!\r\n1. ..\r\n2. ..\r\nOk."},
                     ModulesCase{"only_module2_missing", true, false,
-                                "\r\nDecompressing moduls!\r\n2. ...\r\nOk."},
+                                "\r\nDecompressing moduls!\r\n2. ..\r\nOk."},
                     ModulesCase{"only_module1_missing", false, true,
                                 "\r\nDecompressing moduls!\r\n1. ..\r\nOk."},
                     ModulesCase{"both_present", true, true, "Ok."}),

@@ -240,6 +240,10 @@ std::vector<RefusalCase> refusal_cases() {
        "is 458753 bytes, the player's module area holds at most 458752"},
       {"backdrop_size", [](Issue& i) { i.blocks[7].bytes.resize(153599); }, "small/backdrop.bin",
        "is 153599 bytes, the backdrop must be exactly 153,600"},
+      {"no_main_palette", [](Issue& i) { i.tables.clear(); }, "small/issue.txt",
+       "has no \"table main_palette\": the interface would show in black"},
+      {"main_palette_short", [](Issue& i) { i.tables[0].payload.bytes.resize(767); },
+       "small/main_palette.bin", "is 767 bytes, main_palette must be 768"},
       {"table_name",
        [](Issue& i) {
          i.tables.push_back({"main palette", {"small/pal.bin", Bytes(768)}});
@@ -290,6 +294,18 @@ TEST(ArchivePackChecks, UnknownPortraitIsOnlyAWarning) {
       pack::describe(problems[0]),
       "small/a1.txt: warning: portrait \"NOBODY  .CEL\" (byte 0) is not in the CEL directory");
   EXPECT_FALSE(pack::has_errors(problems));
+}
+
+// The packer's lookup is the reader's: the base name with ".CEL", whatever
+// case the text's extension has.
+TEST(ArchivePackChecks, PortraitExtensionCaseIsTheReadersRule) {
+  Issue issue = small_issue();
+  issue.entries[0].payload.bytes = text_bytes("\xFDPORTRAIT.cel\r\n\xFDportrait.CEL\r\n\x1A");
+  const auto problems = check(issue);
+  ASSERT_EQ(problems.size(), 1u) << all(problems);
+  EXPECT_EQ(pack::describe(problems[0]),
+            "small/a1.txt: warning: portrait \"portrait.CEL\" (byte 15) is not in the CEL "
+            "directory");
 }
 
 }  // namespace

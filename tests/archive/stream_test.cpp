@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "archive/article.h"
+#include "archive/load_picture.h"
 #include "tests/archive/fixture.h"
 
 namespace archive_test {
@@ -99,6 +103,93 @@ TEST(ArchiveStream, TraceShowsOpenSeeksReadsClose) {
     for (std::size_t i = seeks + 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i], "3f");
     EXPECT_EQ(calls.back(), "3e");
   }
+}
+
+// The trace's DOS file calls with their arguments (the seeks' AL and CX:DX),
+// without the answers.
+std::vector<std::string> file_calls(const pc::Trace& trace) {
+  std::vector<std::string> calls;
+  for (const std::string& line : trace.lines()) {
+    if (line.rfind("int 21 ah=3", 0) != 0 && line.rfind("int 21 ah=42", 0) != 0) continue;
+    calls.push_back(line.substr(0, line.find(" ->")));
+  }
+  return calls;
+}
+
+std::string seek_line(uint8_t origin, uint32_t distance) {
+  char s[64];
+  std::snprintf(s, sizeof s, "int 21 ah=42 al=%02x bx=0005 cx:dx=%04x:%04x", origin,
+                unsigned(distance >> 16), unsigned(distance & 0xFFFF));
+  return s;
+}
+
+// From the end by minus the archive's length, then forward by the offset (for
+// a CEL by block 2's start, then by the directory's offset): high word in CX.
+TEST(ArchiveStream, SeeksFromTheEndThenForwardWithTheHighWordInCx) {
+  FixturePc pc;
+  const uint32_t to_start = uint32_t(pc.p->issue.block_table[0]);
+  ASSERT_GE(to_start, 0x80000000u) << "minus the archive's length";
+  for (const StreamCase& c : every_stream()) {
+    SCOPED_TRACE(c.what);
+    run(pc, c);
+    std::vector<std::string> want = {"int 21 ah=3d \"MP#64.EXE\"", seek_line(2, to_start)};
+    if (c.cel) want.push_back(seek_line(1, uint32_t(pc.p->issue.block_table[2])));
+    want.push_back(seek_line(1, c.offset));
+    const std::vector<std::string> calls = file_calls(pc.m->trace);
+    ASSERT_GE(calls.size(), want.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + long(want.size())), want);
+    EXPECT_EQ(calls.back(), "int 21 ah=3e bx=0005");
+  }
+}
+
+// The trace of a loader folded into steps: the file calls, "dac N" for a DAC
+// load of N bytes from index 0, and "clear" for the frame's five banks.
+std::vector<std::string> loader_steps(const pc::Trace& trace) {
+  std::vector<std::string> steps;
+  for (const std::string& line : trace.lines()) {
+    if (line.rfind("int 21 ah=", 0) == 0) {
+      const std::string call = line.substr(0, 12);
+      if (call == "int 21 ah=3f" && !steps.empty() && steps.back() == "read") continue;
+      steps.push_back(call == "int 21 ah=3f" ? "read" : line.substr(0, line.find(" ->")));
+    } else if (line == "outb 03c8 00") {
+      steps.push_back("dac 0");
+    } else if (line.rfind("outb 03c9", 0) == 0 && !steps.empty() &&
+               steps.back().rfind("dac ", 0) == 0) {
+      steps.back() = "dac " + std::to_string(std::stoi(steps.back().substr(4)) + 1);
+    }
+  }
+  return steps;
+}
+
+TEST(ArchiveStream, LoadPictureBlanksThePaletteBeforeTheDecodeAndLoadsItAfter) {
+  FixturePc pc;
+  const uint32_t offset = pc.p->issue.entry_offsets[23];
+  pc.m->trace.clear();
+  archive::load_picture(*pc.p, offset);
+  const std::vector<std::string> want = {
+      "int 21 ah=3d \"MP#64.EXE\"",
+      seek_line(2, uint32_t(pc.p->issue.block_table[0])),
+      seek_line(1, offset),
+      "dac 768",  // black
+      "read",
+      "int 21 ah=3e bx=0005",
+      "dac 768",  // the picture's own
+  };
+  EXPECT_EQ(loader_steps(pc.m->trace), want);
+}
+
+TEST(ArchiveStream, LoadArticleOpensSeeksReadsAndClosesOnce) {
+  FixturePc pc;
+  const uint32_t offset = pc.p->issue.entry_offsets[2];
+  pc.m->trace.clear();
+  archive::load_article(*pc.p, offset);
+  const std::vector<std::string> want = {
+      "int 21 ah=3d \"MP#64.EXE\"", seek_line(2, uint32_t(pc.p->issue.block_table[0])),
+      seek_line(1, offset),         "read",
+      "int 21 ah=3e bx=0005",
+  };
+  EXPECT_EQ(loader_steps(pc.m->trace), want);
+  EXPECT_NE(pc.p->archive.text_buffer[0], 0) << "the text is in the buffer";
 }
 
 TEST(ArchiveStream, ReadsAskFor2048AndRunOnPastTheStream) {

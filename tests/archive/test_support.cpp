@@ -168,6 +168,7 @@ pack::Issue small_issue() {
   issue.blocks[5] = {"small/module1.s3m", minimal_s3m()};
   issue.blocks[6] = {"small/module2.s3m", minimal_s3m()};
   issue.blocks[7] = {"small/backdrop.bin", Bytes(153600, 0x5A)};
+  issue.tables.push_back({"main_palette", {"small/main_palette.bin", Bytes(768, 0x20)}});
   return issue;
 }
 

@@ -19,12 +19,6 @@ using display::kFrameBytes;
 
 class EveryAdapter : public testing::TestWithParam<int> {};
 
-// Everex's method sets only bank bits 0 and 1: bank 4 lands on bank 0.
-uint32_t where_bank_lands(int code, uint32_t linear) {
-  if (code == 12) return (((linear >> 16) & 3) << 16) | (linear & 0xFFFF);
-  return linear;
-}
-
 TEST_P(EveryAdapter, FullFramePatternReadsBackThroughTheWindowWalk) {
   const int code = GetParam();
   Rig rig(code);
@@ -34,19 +28,17 @@ TEST_P(EveryAdapter, FullFramePatternReadsBackThroughTheWindowWalk) {
   display::copy_to_frame(*rig.p, 0, 640, 480, pattern.data());
 
   std::vector<uint8_t> expected = rig.vram_range(0, 0x50000);
-  for (uint32_t i = 0; i < kFrameBytes; ++i) expected[where_bank_lands(code, i)] = pattern[i];
+  for (uint32_t i = 0; i < kFrameBytes; ++i) expected[i] = pattern[i];
   EXPECT_EQ(rig.vram_range(0, 0x50000), expected);
 
   // And back out of video memory through the window.
   std::vector<uint8_t> read(kFrameBytes);
   display::copy_from_frame(*rig.p, 0, 640, 480, read.data());
-  for (uint32_t i = 0; i < kFrameBytes; ++i)
-    ASSERT_EQ(read[i], expected[where_bank_lands(code, i)]) << i;
+  for (uint32_t i = 0; i < kFrameBytes; ++i) ASSERT_EQ(read[i], expected[i]) << i;
 }
 
 TEST_P(EveryAdapter, ClearFrameZeroesAllFiveBanks) {
   const int code = GetParam();
-  if (code == 12) GTEST_SKIP() << "banks 0 and 4 share registers on this adapter";
   Rig rig(code);
   RIG_READY(rig);
   rig.enter_mode();
@@ -108,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         BankRegisterCase{11, 4, {"outb 03cd 64"}}, BankRegisterCase{2, 4, {"outw 03c4 060e"}},
         BankRegisterCase{21, 4, {"outb 03ce 45", "outb 03cf 40"}},
         BankRegisterCase{10, 4, {"outb 03c4 18", "outb 03c5 10"}},
-        BankRegisterCase{12, 4, {"outb 03c4 08"}},
+        // Everex: bank 4 through bank bit 2 in SR 0Eh, not onto bank 0.
+        BankRegisterCase{12, 4, {"outb 03c4 0e", "inb 03c5 00", "outw 03c4 040e"}},
         BankRegisterCase{
             14, 1, {"outw 46e8 001e", "outw 0103 0080", "outw 46e8 000e", "outw 03d6 0410"}},
         BankRegisterCase{22, 3, {"outw 03c4 87a7", "outw 03c4 03c5", "outw 03c4 00a7"}}));
@@ -145,21 +138,25 @@ struct BiosCalls {
   }
 };
 
-TEST(VesaWindow, FactorFromTheGranularityOfMode101h) {
+// Later runs ask about mode 100h, as the chooser does on the first run.
+TEST(VesaWindow, FactorFromTheGranularityOfMode100hAsTheChooserAsks) {
   struct Case {
     uint16_t granularity_kb;
     uint8_t factor;
     uint8_t bank;
     uint16_t position;
   };
-  for (const Case c : {Case{4, 16, 3, 48}, Case{64, 1, 4, 4}, Case{16, 4, 2, 8}}) {
+  // 1 KB: bank 4 is position 256, which needs 16 bits (8 bits would give 0).
+  for (const Case c :
+       {Case{4, 16, 3, 48}, Case{64, 1, 4, 4}, Case{16, 4, 2, 8}, Case{1, 64, 4, 256}}) {
     Rig rig(1);
     BiosCalls bios;
     bios.granularity_kb = c.granularity_kb;
     bios.install(rig);
     display::query_vesa_window_factor(*rig.p);
     ASSERT_EQ(bios.calls.size(), 1u);
-    EXPECT_EQ(bios.calls[0].cx, 0x101);
+    EXPECT_EQ(bios.calls[0].ax, 0x4F01);
+    EXPECT_EQ(bios.calls[0].cx, 0x100);
     EXPECT_EQ(rig.p->display.vesa_window_factor, c.factor);
     display::set_bank(*rig.p, c.bank);
     ASSERT_EQ(bios.calls.size(), 2u);

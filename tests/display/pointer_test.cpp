@@ -88,6 +88,21 @@ TEST(Pointer, MovingLeavesOnlyTheNewPlaceDrawn) {
             with_pointer(background, rig.issue.pointer_images[display::kSavePointer], 300, 409));
 }
 
+// A place beyond the mouse's range is held at the last corner: the sprite
+// never runs past the right edge into the next row.
+TEST(Pointer, APlaceBeyondTheRangeIsHeldAtTheEdge) {
+  Rig rig(16);
+  RIG_READY(rig);
+  rig.enter_mode();
+  rig.p->reader.mouse_present = 1;
+  const std::vector<uint8_t> background = frame_pattern(kFrameBytes, 7);
+  display::copy_to_frame(*rig.p, 0, 640, 480, background.data());
+  display::draw_pointer(*rig.p, 639, 479);
+  EXPECT_EQ(rig.p->display.pointer_old_pos, 464u * 640 + 624);
+  EXPECT_EQ(rig.vram_range(0, kFrameBytes),
+            with_pointer(background, rig.issue.pointer_images[display::kArrowPointer], 624, 464));
+}
+
 TEST(Pointer, WithoutAMouseNothingIsDrawn) {
   Rig rig(1);
   RIG_READY(rig);

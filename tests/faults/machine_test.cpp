@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The machine the reader finds: no XMS driver (the one message and the end),
-// too little extended memory (no working screen store, no message), no mouse
+// too little extended memory (a message naming 320 KB and the end), no mouse
 // (the keyboard alone), each sound card and none.
 #include <gtest/gtest.h>
 
@@ -29,15 +29,17 @@ TEST(faults_machine, NoXmsEndsWithTheMessageAndWritesNothing) {
   EXPECT_EQ(r.dos_files(), before);
 }
 
-TEST(faults_machine, TooLittleXmsRunsWithoutAScreenStoreAndWithoutAMessage) {
+TEST(faults_machine, TooLittleXmsEndsInTextModeWithAMessageNaming320Kb) {
   FaultRun r;
   started(r);
-  const Outcome o = r.run(kBrowseScript, {"--xms-kb", "100"});
+  const Outcome none = FaultRun().run("wait 60\n", {"--no-xms"});
+  const Outcome o = r.run("wait 60\n", {"--xms-kb", "100"});
   ASSERT_TRUE(ended_cleanly(o));
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.console.find("XMS"), std::string::npos);
-  EXPECT_FALSE(r.shot("article.png").empty());
-  EXPECT_EQ(r.dos_files().count("MP#64_1.S3M"), 1u);
+  EXPECT_EQ(o.exit_code, none.exit_code) << "the return code of the missing driver";
+  const std::string message = "Nincs 320 KB szabad XMS mem\xA2ria!\r\n";
+  ASSERT_GE(o.console.size(), message.size());
+  EXPECT_EQ(o.console.substr(o.console.size() - message.size()), message);
+  EXPECT_EQ(r.dos_files().count("MP#64_1.S3M"), 1u) << "the modules came before";
 }
 
 TEST(faults_machine, NoMouseTheKeyboardStillBrowses) {

@@ -37,6 +37,22 @@ TEST(frame_setup, NoXmsDriverEndsWithTheMessageBeforeTheConfiguration) {
   EXPECT_TRUE(s.new_files().empty());
 }
 
+// 100 KB of extended memory: the screen store's block of 320 KB is refused,
+// and the reader ends in text mode with a message naming what it needs, with
+// the return code of the missing driver.
+TEST(frame_setup, TooLittleExtendedMemoryEndsWithAMessageNaming320Kb) {
+  scenario::Scenario s;
+  s.write("MP#64.CFG", scenario::vesa_config());
+  auto none = s.run("wait 10\n", {"--no-xms"}, false);
+  auto run = s.run("wait 3s\n", {"--xms-kb", "100"});
+  EXPECT_EQ(run.console, "Nincs 320 KB szabad XMS mem\xA2ria!\r\n");
+  EXPECT_EQ(run.exit_code, none.exit_code);
+  EXPECT_NE(run.exit_code, 0);
+  const auto& t = run.trace;
+  EXPECT_TRUE(in_order(t, {"xms 09 dx=0140", "int 10 ax=0003", "int 21 ah=09", "int 21 ah=4c"}));
+  EXPECT_EQ(find_line(t, "int 33 ax=0000"), -1) << "it ends before the mouse and the titles";
+}
+
 TEST(frame_setup, FirstRunWithoutACardTellsSoAsksNothingAndWritesMusicOff) {
   scenario::Scenario s;
   auto run = s.run("wait 30\nshot setup.png\nkey 1\nwait 30\n", {"--card", "none"});
@@ -155,18 +171,32 @@ TEST(frame_setup, LaterRunsReadTheFileAndSkipTheDialog) {
                    "int 21 ah=3d \"MP#64_1.S3M\"", "int 10 ax=4f02 bx=0101"}));
 }
 
-TEST(frame_setup, AShortFileLeavesTheMissingFieldsZero) {
+// A file cut short holds no answers (mode word 0 would set a text mode): it
+// counts as no file, and the dialog asks again and writes it whole.
+TEST(frame_setup, AShortFileIsNoFileAndTheDialogAsksAgain) {
   scenario::Scenario s;
-  s.write("MP#64.CFG", std::string("\x05", 1));  // ATi, and nothing more
+  s.write("MP#64.CFG", std::string("\x05\x01\x5F\x00", 4));
+  auto run = s.run("wait 30\nkey 1\nwait 30\n", {"--card", "none"});
+  const auto& t = run.trace;
+  EXPECT_TRUE(
+      in_order(t, {"int 21 ah=3d \"MP#64.CFG\"", "int 21 ah=3f bx=0005 cx=0005 -> 0004",
+                   "int 21 ah=3e bx=0005", kNoCardLine, "int 21 ah=3c cx=0020 \"MP#64.CFG\""}));
+  EXPECT_EQ(find_line(t, "int 10 ax=0000"), -1) << "mode word 0 is never set";
+  EXPECT_EQ(s.read("MP#64.CFG"), scenario::config_bytes(1, 0, 0x4F02, 0));
+}
+
+// A five-byte record is taken as it is, without any test (mode word 0 too).
+TEST(frame_setup, AFiveByteRecordIsTakenAsItIs) {
+  scenario::Scenario s;
+  s.write("MP#64.CFG", std::string("\x05\x00\x00\x00\x00", 5));
   auto run = s.run("wait 30\n", {"--card", "gus"});
   const auto& t = run.trace;
-  const long read = find_line(t, "int 21 ah=3f bx=0005 cx=0005 -> 0001");
+  const long read = find_line(t, "int 21 ah=3f bx=0005 cx=0005 -> 0005");
   ASSERT_GE(read, 0);
   EXPECT_EQ(count_lines(t, "int 10 ax=1301"), 0);
   EXPECT_EQ(find_line(t, "int 21 ah=3d \"MP#64_1.S3M\""), -1) << "music_wanted 0";
-  // The mode word 0 is taken as it is.
   EXPECT_GT(find_line(t, "int 10 ax=0000", read), read);
-  EXPECT_EQ(s.read("MP#64.CFG").size(), 1u) << "never rewritten";
+  EXPECT_EQ(s.read("MP#64.CFG").size(), 5u) << "never rewritten";
 }
 
 }  // namespace

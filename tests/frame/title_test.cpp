@@ -77,9 +77,16 @@ TEST_P(frame_title, TheWaitsKeepTheirLengthsOrEndByInput) {
   EXPECT_LE(w1, c.max1);
   EXPECT_GE(w2, c.min2);
   EXPECT_LE(w2, c.max2);
-  // The display is left off for the interface to be drawn unseen.
-  EXPECT_GE(find_line(run.trace, "int 10 ax=1201 bx=0036", waits[1].last), 0);
-  EXPECT_GE(waits[0].last, waits[0].first);
+  // Each wait ends in a fade (which reads the DAC first), the first before the
+  // second picture's wait begins; then the display is left off for the
+  // interface to be drawn unseen.
+  const long fade1 = find_line(run.trace, "int 10 ax=1017", waits[0].last);
+  EXPECT_GT(fade1, waits[0].last);
+  EXPECT_LT(fade1, waits[1].first);
+  const long fade2 = find_line(run.trace, "int 10 ax=1017", waits[1].last);
+  const long off = find_line(run.trace, "int 10 ax=1201 bx=0036", waits[1].last);
+  EXPECT_GT(fade2, waits[1].last);
+  EXPECT_GT(off, fade2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

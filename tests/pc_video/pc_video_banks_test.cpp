@@ -16,10 +16,10 @@ using namespace pc_video_test;
 
 class PcVideoBankMethod : public testing::TestWithParam<int> {};
 
-// The bank a chip ends up on for the program's bank b: Everex keeps bits 0-1
-// only; every other method carries banks 0 to 4 unchanged.
-uint32_t expected_bank(int code, uint8_t b) {
-  return code == 12 ? (b & 3u) : b;
+// The bank a chip ends up on for the program's bank b: every method carries
+// banks 0 to 4 unchanged (Everex bank 4 through its third bank bit).
+uint32_t expected_bank(int, uint8_t b) {
+  return b;
 }
 
 TEST_P(PcVideoBankMethod, WindowWritesLandInTheSelectedBank) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The adapter detection's reads get the answers of the chip standing in, and
-// the VBE presence and mode information come only from the VESA card.
+// The VBE presence and mode information come only from the VESA card. (What
+// the program's chipset tests find on each chip is tested through the program
+// in tests/frame/detect_adapter_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,44 +12,6 @@
 namespace {
 
 using namespace pc_video_test;
-
-struct Detection {
-  int code;
-  const char* chipset;  // what the chipset tests find, "" for none
-  bool vesa;
-};
-
-class PcVideoAdapterDetection : public testing::TestWithParam<Detection> {};
-
-TEST_P(PcVideoAdapterDetection, FindsTheChipStandingIn) {
-  const Detection d = GetParam();
-  auto pc = make_video_pc(d.code);
-  pc::Machine& m = *pc.m;
-  int10(m, 0x0012);  // the dialog's mode
-  EXPECT_EQ(detect_chipset(m), d.chipset);
-  const pc::Regs r = int10(m, 0x4F03);
-  EXPECT_EQ(r.al() == 0x4F, d.vesa);
-  // The tests leave the card usable: the 16-colour screen still shows mode 12h.
-  EXPECT_EQ(pc.vga->mode().number, 0x12);
-  EXPECT_EQ(pc.vga->pel_mask(), 0xFF) << "the Trident test writes 3C6h and puts it back";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    AllAdapterCodes, PcVideoAdapterDetection,
-    testing::Values(Detection{0, "PARADiSE SVGA", false}, Detection{1, "", true},
-                    Detection{2, "TRiDENT SVGA", false}, Detection{3, "TSENG ET-4000 SVGA", false},
-                    Detection{4, "", false}, Detection{5, "", false},
-                    Detection{6, "AHEAD SVGA", false}, Detection{7, "AHEAD SVGA", false},
-                    Detection{8, "TSENG ET-4000 SVGA", false},
-                    Detection{9, "TSENG ET-4000 SVGA", false}, Detection{10, "", false},
-                    Detection{11, "TSENG ET-3000 SVGA", false}, Detection{12, "", false},
-                    Detection{13, "", false}, Detection{14, "", false},
-                    Detection{15, "REALTEK SVGA", false}, Detection{16, "", false},
-                    Detection{17, "", false}, Detection{18, "", false}, Detection{19, "", false},
-                    Detection{20, "", false}, Detection{21, "", false}, Detection{22, "", false}),
-    [](const testing::TestParamInfo<Detection>& p) {
-      return "code" + std::to_string(p.param.code);
-    });
 
 TEST(PcVideoVbeModeInformation, ReportsWindowAOfEachMode) {
   struct Case {

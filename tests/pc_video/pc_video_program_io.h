@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Test data: the register sequences the reader uses to set a bank and to
-// detect the adapter, written out here as the program performs them, plus a
-// small machine with only the video card.
+// Test data: the register sequences the reader uses to set a mode and a bank,
+// written out here as the program performs them, plus a small machine with
+// only the video card. (The adapter detection is tested through the program
+// itself, in tests/frame.)
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "pc/machine.h"
 #include "pc/video/vga.h"
@@ -123,6 +123,8 @@ inline void set_bank(pc::Machine& m, int code, uint8_t b, uint8_t vesa_factor = 
       write_indexed(m, 0x3C4, 0x08, uint8_t((s & 0x7F) | ((b & 1) * 0x80)));
       const uint8_t misc = m.inb(0x3CC);
       m.outb(0x3C2, uint8_t((misc & 0xDF) + ((b & 2) ? 0 : 0x20)));
+      const uint8_t t = read_indexed(m, 0x3C4, 0x0E);
+      write_indexed(m, 0x3C4, 0x0E, uint8_t((t & 0xFB) | (b & 0x04)));
       return;
     }
     case 13: m.outb(0x3DF, uint8_t((b & 0x0F) * 0x11)); return;
@@ -163,39 +165,6 @@ inline void set_bank(pc::Machine& m, int code, uint8_t b, uint8_t vesa_factor = 
       return;
     default: return;
   }
-}
-
-// The program's chipset tests, returning the name they would show ("" for none).
-inline std::string detect_chipset(pc::Machine& m) {
-  m.outw(0x3C4, 0x000E);
-  const uint16_t kept = m.inw(0x3C5);
-  m.outw(0x3C5, 0x0000);
-  const uint16_t low = m.inw(0x3C5) & 0x0F;
-  m.outw(0x3C5, kept);
-  if (low == 2) return "TRiDENT SVGA";
-  auto rom = [&](uint16_t off, const char* text) {
-    for (uint16_t i = 0; i < 4; ++i)
-      if (m.mem.r8({0xC000, uint16_t(off + i)}) != uint8_t(text[i])) return false;
-    return true;
-  };
-  if (rom(0x7D, "VGA=")) return "PARADiSE SVGA";
-  if (rom(0x25, "AHEA")) return "AHEAD SVGA";
-  const uint16_t crtc = (m.inb(0x3CC) & 1) ? 0x3D4 : 0x3B4;
-  const uint8_t saved = m.inb(0x3CD);
-  m.outb(0x3CD, 0x55);
-  const uint8_t back = m.inb(0x3CD);
-  m.outb(0x3CD, saved);
-  if (back == 0x55) {
-    const uint8_t first = read_indexed(m, crtc, 0x33);
-    m.outb(uint16_t(crtc + 1), first ^ 0x0F);
-    const uint8_t again = m.inb(uint16_t(crtc + 1));
-    m.outb(uint16_t(crtc + 1), first);
-    return again == (first ^ 0x0F) ? "TSENG ET-4000 SVGA" : "TSENG ET-3000 SVGA";
-  }
-  const uint8_t v = read_indexed(m, crtc, 0x1F);
-  m.outb(uint16_t(crtc + 1), v);
-  if (m.inb(uint16_t(crtc + 1)) == 0x2A) return "REALTEK SVGA";
-  return "";
 }
 
 }  // namespace pc_video_test

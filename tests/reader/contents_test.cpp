@@ -137,16 +137,22 @@ TEST(reader_contents, PageZonesAndPageButtonsTurnAndShowTheirLooks) {
       {"wait 1", "01/03", true, false},
       {"click left 5 200", "01/03", true, false},  // nothing before the first page
       {"click right 5 200", "01/03", true, false},
-      {"click left 630 200", "02/03", false, false},
+      // A press of one pass turns one page; the 50 ms of a click are three
+      // passes, a page on each up to the last.
+      {"mouse 630 200\nwait 2\ndown left\nwait 1\nup left", "02/03", false, false},
+      {"click left 5 200", "01/03", true, false},
+      {"click left 630 200", "03/03", false, true},
+      {"click left 5 200", "01/03", true, false},
       {"click right 630 200", "03/03", false, true},  // right: the last page
       {"click left 630 200", "03/03", false, true},
       {"click left 220 447", "03/03", false, true},   // NextButton stays pressed there
       {"click right 140 447", "01/03", true, false},  // right: the first page
       {"click left 220 447", "02/03", false, false},
       {"click left 140 447", "01/03", true, false},
-      // A button held in a zone turns one page: the page buttons' redraw
-      // waits for the release before the next pass.
-      {"mouse 630 200\nwait 2\ndown left\nwait 10\nup left\nmouse 600 440", "02/03", false, false},
+      // A button held in a zone turns a page on every pass up to the last;
+      // the page stays drawn while it is held.
+      {"mouse 630 200\nwait 2\ndown left\nwait 10", "03/03", false, true},
+      {"up left\nmouse 600 440\nkey Home", "01/03", true, false},
       // A held page button turns one page: its pressed look waits for the release.
       {"mouse 140 447\nwait 2\ndown left\nwait 10\nup left\nmouse 600 440", "01/03", true, false},
   };

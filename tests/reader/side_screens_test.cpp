@@ -185,7 +185,7 @@ TEST(reader_boss_screen, F10ShowsTheTextScreenAndAKeyBringsBackTheSamePage) {
   Scenario s;
   s.write("MP#64.CFG", scenario::vesa_config());
   scenario::Run run;
-  auto shots = run_shots(s, {"key End", "key F10", "key Space", "click left 5 200"}, {}, &run);
+  auto shots = run_shots(s, {"key End", "key F10", "key Space", "click left 140 447"}, {}, &run);
   ASSERT_EQ(shots.size(), 4u);
   EXPECT_FALSE(shots[1].indexed) << "text mode";
   EXPECT_EQ(page_number(shots[2]), "03/03");

@@ -82,6 +82,10 @@ TEST(reader_viewer, PagingKeysZonesAndButtonsAndTheReturnToTheSameEntry) {
        104,
        seven,
        {}},  // the same page after the boss screen
+      // Held in the next-page zone: a page on every pass up to the last, the
+      // text drawn all the while.
+      {"mouse 630 200\nwait 2\ndown left\nwait 20", "07/07", 104, seven, {}},
+      {"up left\nmouse 600 440\nwait 2\nkey Home", "01/07", 104, seven, {}},
       {"key Home", "01/07", 104, seven, {}},
       {"key Esc", "01/03", 104, nullptr, {320, 4}},
   };
@@ -206,6 +210,30 @@ TEST(reader_viewer, PicturesShowInTheirModeAndTheContentsComeBackOnTheSameEntry)
     ASSERT_TRUE(bar.has_value());
     EXPECT_EQ(*bar, after[i]);
   }
+}
+
+// A key and a button at once end the picture view by the button: the view
+// reads the buttons after the key has come and leaves the key waiting.
+TEST(reader_viewer, AKeyAndAButtonTogetherCloseThePictureAndTheKeyIsLeft) {
+  Scenario s;
+  s.write("MP#64.CFG", scenario::vesa_config());
+  const auto run = s.run(std::string(scenario::kToContents) +
+                         "key PgDn\nwait 3\nkey Up\nwait 3\nkey Enter\nwait 5\n"
+                         "down left\nkey Right\nwait 5\nup left\nwait 10\n");
+  const auto& t = run.trace;
+  long back = -1;  // the view's last act: the mouse put back where it was
+  for (long at = scenario::find_line(t, "int 33 ax=0004"); at >= 0;
+       at = scenario::find_line(t, "int 33 ax=0004", at + 1))
+    back = at;
+  ASSERT_GT(back, 0);
+  long flush = -1;  // the view's keyboard flush after the picture's load
+  for (long at = back; at >= 0 && flush < 0; --at)
+    if (t[size_t(at)] == "int 21 ax=0c00") flush = at;
+  ASSERT_GT(flush, 0);
+  for (long at = flush; at < back; ++at)
+    EXPECT_NE(t[size_t(at)].rfind("int 21 ah=08", 0), 0u) << "the view took a key: " << at;
+  EXPECT_GT(scenario::find_line(t, "int 16 ah=01 -> 4d00", back), back)
+      << "the Right key is still waiting when the contents are back";
 }
 
 }  // namespace

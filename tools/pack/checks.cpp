@@ -69,9 +69,11 @@ void check_module(const Payload& p, std::vector<Problem>& problems) {
                                     std::to_string(kMaxModuleBytes)});
 }
 
-// Portrait references (0xFD, base name, ".CEL"): a name of 1 to 8 bytes up to
-// the first "." and four bytes after it inside the text. Names not in the
-// directory are only told: the reader draws nothing for them.
+// Portrait references (0xFD, base name, ".CEL"): the reader's rule. A name of
+// 1 to 8 bytes up to the first "." and four bytes from the "." on inside the
+// text. The reader looks up the name padded to 8 with its own ".CEL", whatever
+// the text's four bytes are, so "ZSOFI.cel" finds "ZSOFI   .CEL". Names not in
+// the directory are only told: the reader draws nothing for them.
 void check_references(const Payload& p, std::size_t end, const std::set<std::string>& names,
                       std::vector<Problem>& problems) {
   const Bytes& b = p.bytes;
@@ -87,7 +89,7 @@ void check_references(const Payload& p, std::size_t end, const std::set<std::str
     }
     std::string key(b.begin() + long(i + 1), b.begin() + long(dot));
     key.resize(8, ' ');
-    key += std::string(b.begin() + long(dot), b.begin() + long(dot + 4));
+    key += ".CEL";
     if (!names.count(key))
       problems.push_back(
           {p.file,
@@ -234,6 +236,19 @@ void check_issue(const Issue& issue, std::vector<Problem>& problems) {
         {issue.blocks[7].file,
          "is " + std::to_string(issue.blocks[7].bytes.size()) +
              " bytes, the backdrop must be exactly 153,600 (four planes of 640 x 480)"});
+  // The reader loads the interface's palette from this table whenever it
+  // restores the interface: without it the whole interface shows in black.
+  const auto palette =
+      std::find_if(issue.tables.begin(), issue.tables.end(),
+                   [](const IssueTable& t) { return t.name == kMainPaletteTable; });
+  if (palette == issue.tables.end())
+    problems.push_back({issue.manifest,
+                        "has no \"table main_palette\": the interface would "
+                        "show in black (768 bytes, 256 x red, green, blue, 0-63)"});
+  else if (palette->payload.bytes.size() != kMainPaletteBytes)
+    problems.push_back(
+        {palette->payload.file, "is " + std::to_string(palette->payload.bytes.size()) +
+                                    " bytes, main_palette must be 768 (256 x red, green, blue)"});
   std::set<std::string> table_names;
   for (const IssueTable& t : issue.tables) {
     const bool identifier = !t.name.empty() && !std::isdigit(uint8_t(t.name[0])) &&

@@ -20,6 +20,8 @@ inline constexpr std::size_t kMaxCels = 64;
 inline constexpr std::size_t kCelHeaderBytes = 800;
 inline constexpr std::size_t kBackdropBytes = 153600;  // four planes of 640 x 480 / 8
 inline constexpr std::size_t kMaxModuleBytes = frame::memory::kModuleBytes;
+inline constexpr char kMainPaletteTable[] = "main_palette";
+inline constexpr std::size_t kMainPaletteBytes = 768;
 
 // The contents text without its NUL, split into 31-byte lines. Problems when
 // it is not made of such lines.
