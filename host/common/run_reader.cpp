@@ -74,7 +74,15 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
 
   // A window when a display is there and the run is neither --headless nor
   // scripted; otherwise the headless host.
-  const bool windowed = !opts->headless && opts->script.empty() && sdl_display_available();
+  // No display is said aloud, then the run goes on as --headless with no script.
+  bool windowed = false;
+  if (!opts->headless && opts->script.empty()) {
+    const std::string missing = sdl_display_missing();
+    windowed = missing.empty();
+    if (!windowed)
+      std::fprintf(stderr, "mp64: no display (%s); running headless, as --headless would\n",
+                   missing.c_str());
+  }
   HeadlessSetup setup;
   if (!opts->script.empty()) {
     std::ifstream in(opts->script, std::ios::binary);

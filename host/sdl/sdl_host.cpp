@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "pc/keyboard/keyboard_bios.h"
 #include "pc/mouse/mouse_driver.h"
@@ -224,11 +225,24 @@ std::unique_ptr<pc::Host> make_sdl_host(pc::Machine& m, const SdlOptions& option
   return h;
 }
 
-bool sdl_display_available() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+std::string sdl_display_missing() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string why = SDL_GetError();
+    return why.empty() ? "SDL found no video driver" : why;
+  }
+  // SDL falls back to drivers that draw into memory only: a window there
+  // would run unseen.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string why;
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    why = std::string("SDL's only video driver here is \"") + driver + "\", which shows nothing";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return why;
+}
+
+bool sdl_display_available() {
+  return sdl_display_missing().empty();
 }
 
 }  // namespace host

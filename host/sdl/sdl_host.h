@@ -87,5 +87,8 @@ std::unique_ptr<pc::Host> make_sdl_host(pc::Machine& m, const SdlOptions& option
 
 // True when SDL can open a window here (an X11 or Wayland display is reachable).
 bool sdl_display_available();
+// Why no window can be seen here (SDL fails, or only has its "offscreen" or
+// "dummy" driver); empty when one can.
+std::string sdl_display_missing();
 
 }  // namespace host
