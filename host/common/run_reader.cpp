@@ -8,12 +8,14 @@
 #include <iterator>
 #include <optional>
 
+#include "host/common/console_line.h"
 #include "host/common/dos_folder.h"
 #include "host/common/export_notices.h"
 #include "host/common/options.h"
 #include "host/common/run_program.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
+#include "pc/dos/dos_services.h"
 #include "pc/power.h"
 #include "pc/standard_pc.h"
 
@@ -107,6 +109,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   setup.time_limit = pc::Nanos(limit * double(pc::kSecond));
 
   auto m = pc::make_standard_pc(opts->machine);
+  if (auto* dos = m->find<pc::DosServices>()) dos->set_console(console_write);
   if (!opts->trace.empty() && !m->trace.open(opts->trace)) {
     std::fprintf(stderr, "mp64: cannot write the trace %s\n", opts->trace.c_str());
     return kExitUsage;
@@ -124,7 +127,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   window.reset();
   if (notices) notices->stop();
   headless.finish();
-  std::fflush(stdout);
+  finish_console();
   return code;
 }
 
