@@ -15,6 +15,7 @@
 #include "host/common/run_program.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/window_keys.h"
 #include "pc/dos/dos_services.h"
 #include "pc/power.h"
 #include "pc/standard_pc.h"
@@ -55,6 +56,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   }
   if (opts->help) {
     std::fputs(usage_text(), stdout);
+    std::fputs(window_keys_text(), stdout);
     return 0;
   }
   if (opts->version) {
@@ -117,7 +119,9 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   HeadlessHost headless(std::move(setup));
   std::unique_ptr<pc::Host> window;
   if (windowed) {
-    window = make_sdl_host(*m, {});
+    SdlOptions window_options;
+    window_options.scale = parse_scale_mode(opts->scale);
+    window = make_sdl_host(*m, window_options);
     if (!window) std::fprintf(stderr, "mp64: no window could open; running headless\n");
   }
   std::optional<ExportNotices> notices;
