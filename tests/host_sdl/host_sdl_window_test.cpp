@@ -379,4 +379,34 @@ TEST_F(host_sdl_window, IntegerScalingUsesWholeMultiplesAndTheMouseFollows) {
   EXPECT_EQ(host::load_window_config(dir.file("window.conf")).scale, host::ScaleMode::Smooth);
 }
 
+TEST_F(host_sdl_window, RecordingKeepsTheCardsSamplesAndTheVolumeIsRemembered) {
+  host::SdlOptions options;
+  options.capture_dir = dir.path();
+  host::SdlHost& h = open(/*remember=*/true, options);
+  const pc::AudioFormat format{22050, 1, 8};
+  const std::vector<uint8_t> samples = {0x80, 0xFF, 0x00, 0xC0};
+  push_key(SDL_SCANCODE_F6, KMOD_LCTRL);  // start recording
+  for (int i = 0; i < 3; ++i) push_key(SDL_SCANCODE_F8, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_F7, KMOD_LCTRL);  // mute
+  h.pump(*m);
+  EXPECT_TRUE(h.recording());
+  EXPECT_EQ(h.volume(), 70);
+  EXPECT_TRUE(h.muted());
+  EXPECT_NE(std::string(SDL_GetWindowTitle(h.video().window())).find("recording"),
+            std::string::npos);
+  h.audio(format, samples.data(), samples.size());
+  push_key(SDL_SCANCODE_F6, KMOD_LCTRL);  // stop
+  h.pump(*m);
+  EXPECT_FALSE(h.recording());
+  // The file holds what the card played, whatever the volume.
+  const std::string wav = file_bytes(dir.file("mp64_0001.wav"));
+  ASSERT_EQ(wav.size(), 44u + samples.size());
+  EXPECT_EQ(wav.substr(44), std::string(samples.begin(), samples.end()));
+  m->set_host(nullptr);
+  host.reset();
+  const host::WindowConfig saved = host::load_window_config(dir.file("window.conf"));
+  EXPECT_EQ(saved.volume, 70);
+  EXPECT_TRUE(saved.mute);
+}
+
 }  // namespace
