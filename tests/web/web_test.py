@@ -99,6 +99,7 @@ def wait_for(what, test, timeout):
 
 CANVAS_DIGEST = """(() => {
   const c = document.getElementById('screen');
+  if (!c) return [0, 0, 0];  // a page still loading (after a navigation or reload)
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   let h = 0x811C9DC5;
   for (let i = 0; i < d.length; i += 4)
