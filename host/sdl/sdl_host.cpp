@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/sdl/capture_folder.h"
@@ -374,8 +375,24 @@ std::unique_ptr<pc::Host> make_sdl_host(pc::Machine& m, const SdlOptions& option
   return h;
 }
 
+namespace {
+
+// Without XDG_RUNTIME_DIR and an absolute WAYLAND_DISPLAY no Wayland server
+// can be reached, and libwayland would say so in a line of its own: its
+// driver is left out of SDL's choice then (unless the user named drivers).
+void skip_unreachable_wayland() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((named && *named) || (runtime && *runtime) || (wayland && wayland[0] == '/')) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+}
+
+}  // namespace
+
 std::string sdl_display_missing() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+  skip_unreachable_wayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string why = SDL_GetError();
     return why.empty() ? "SDL found no video driver" : why;

@@ -35,6 +35,14 @@ run() {
 
 run plain ""
 [ "$(cat "$tmp/plain.rc")" = 3 ] || { cat "$tmp/plain.err"; fail "plain: exit $(cat "$tmp/plain.rc"), not the time limit's 3"; }
+# Without XDG_RUNTIME_DIR no Wayland server is looked for (libwayland would
+# print a line of its own): the no-display line and the time limit's, no more.
+dir=$tmp/bare
+mkdir -p "$dir"
+cp "$reader" "$dir/MP#64.EXE"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR HOME="$tmp" \
+  timeout 5 "$dir/MP#64.EXE" --dos-dir "$dir" >/dev/null 2>"$dir.err" || true
+[ "$(grep -vc '^mp64: ' "$dir.err")" = 0 ] || { cat "$dir.err"; fail "bare: lines besides the reader's own"; }
 for driver in offscreen dummy; do
   run "$driver" "$driver"
   [ "$(cat "$tmp/$driver.rc")" = 3 ] || fail "$driver: exit $(cat "$tmp/$driver.rc")"
