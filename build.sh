@@ -4,7 +4,8 @@
 #   ./build.sh build          install what is missing, build release into build/
 #   ./build.sh test           build, then run every test
 #   ./build.sh run [ARGS]     build, then start the reader on the demo issue
-#   ./build.sh issue DIR OUT  pack the issue folder DIR into OUT/MP#64.EXE
+#   ./build.sh issue DIR OUT  build the issue folder DIR (a kit folder with outline.txt,
+#                             or a manifest folder) into OUT/MP#64.EXE
 #   ./build.sh asan           build and test with AddressSanitizer and UBSan
 #   ./build.sh package        build the Debian package into build/
 #   ./build.sh web            build the reader as a web page into build/web/
