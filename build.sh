@@ -4,7 +4,8 @@
 #   ./build.sh build          install what is missing, build release into build/
 #   ./build.sh test           build, then run every test
 #   ./build.sh run [ARGS]     build, then start the reader on the demo issue
-#   ./build.sh issue DIR OUT  pack the issue folder DIR into OUT/MP#64.EXE
+#   ./build.sh issue DIR OUT  build the issue folder DIR (a kit folder with outline.txt,
+#                             or a manifest folder) into OUT/MP#64.EXE
 #   ./build.sh asan           build and test with AddressSanitizer and UBSan
 #   ./build.sh package        build the Debian package into build/
 #   ./build.sh web            build the reader as a web page into build/web/
@@ -12,15 +13,25 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 
-PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev sox xvfb
-          console-setup-linux dpkg-dev emscripten chromium clang-14)
+# What building and running need; the tests, the web page and the sanitizer
+# build add theirs (./build.sh test installs all of them, as CI needs).
+RUN_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev libstorm-dev sox xvfb
+               python3 emscripten chromium clang-14 dpkg-dev desktop-file-utils lintian)
+WEB_PACKAGES=(python3 emscripten)
+PACKAGE_PACKAGES=(dpkg-dev)
+PACKAGES=("${RUN_PACKAGES[@]}")
+
+missing_of() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
 
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
+  local missing
+  mapfile -t missing < <(missing_of "${PACKAGES[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "build.sh: installing missing Debian packages: ${missing[*]}"
   local sudo=()
@@ -39,10 +50,21 @@ install_missing() {
     }
 }
 
+# Tests and benchmarks are built when their packages are there (always after
+# ./build.sh test); a build for running alone leaves them out.
+test_switches() {
+  if [ -z "$(missing_of "${TEST_PACKAGES[@]}")" ]; then
+    echo "-DMP64_TESTS=ON -DMP64_BENCH=ON"
+  else
+    echo "-DMP64_TESTS=OFF -DMP64_BENCH=OFF"
+  fi
+}
+
 build_preset() {
   local preset=$1
   install_missing
-  cmake --preset "$preset" >/dev/null
+  # shellcheck disable=SC2046
+  cmake --preset "$preset" $(test_switches) >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 }
 
@@ -51,10 +73,12 @@ shift || true
 case "$cmd" in
   build) build_preset release ;;
   test)
+    PACKAGES+=("${TEST_PACKAGES[@]}")
     build_preset release
     ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
     ;;
   asan)
+    PACKAGES+=("${TEST_PACKAGES[@]}")
     build_preset asan
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" "$@"
     ;;
@@ -70,7 +94,7 @@ case "$cmd" in
   web)
     # The reader in a web page, built with emscripten into build/web/ from
     # the native tree's generated sources (tests/web/build_site.sh).
-    PACKAGES+=(emscripten)
+    PACKAGES+=("${WEB_PACKAGES[@]}")
     build_preset release
     "$ROOT/tests/web/build_site.sh" "$ROOT" "$ROOT/build"
     echo "build.sh: the page is in build/web; try it with"
@@ -78,8 +102,10 @@ case "$cmd" in
     echo "and open http://127.0.0.1:8000/ in a browser"
     ;;
   package)
+    PACKAGES+=("${PACKAGE_PACKAGES[@]}")
     install_missing
-    cmake --preset release >/dev/null
+    # shellcheck disable=SC2046
+    cmake --preset release $(test_switches) >/dev/null
     cmake --build --preset release -j "$(nproc)" --target mp64_installables
     cpack --config build/CPackConfig.cmake -B build
     ;;

@@ -10,7 +10,9 @@
 #   <prefix>/share/icons/hicolor/NxN/apps/murmur-post-64.png   from the title picture
 #
 # An installed reader keeps its files in $XDG_DATA_HOME/mp64 (host/common/dos_folder.h).
-# MP#64.EXE is installed as a file, never stripped: its archive follows the program.
+# The installed MP#64.EXE is the stripped program with the same archive appended
+# (stripping the built file would cut the archive off); the tools are stripped
+# when packed.
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 include(GNUInstallDirs)
 
@@ -29,8 +31,18 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # --- The reader and the tools ----------------------------------------------
 if(TARGET mp64_demo)
-  install(FILES "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/MP#64.EXE"
-          DESTINATION ${mp64_reader_dir}
+  get_target_property(mp64_demo_archive mp64_demo_tables MP64_ARCHIVE)
+  set(mp64_installed_reader ${mp64_pkg}/reader/reader.exe)
+  add_custom_command(
+    OUTPUT ${mp64_installed_reader}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${mp64_pkg}/reader
+    COMMAND ${CMAKE_STRIP} --strip-all -o ${mp64_pkg}/reader/program $<TARGET_FILE:mp64_demo>
+    COMMAND mp64pack append ${mp64_pkg}/reader/program ${mp64_demo_archive} ${mp64_installed_reader}
+    DEPENDS mp64_demo mp64pack ${mp64_demo_archive}
+    COMMENT "The installed reader: stripped, the archive appended"
+    VERBATIM)
+  add_custom_target(mp64_installed_reader ALL DEPENDS ${mp64_installed_reader})
+  install(FILES ${mp64_installed_reader} DESTINATION ${mp64_reader_dir} RENAME "MP#64.EXE"
           PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                       WORLD_READ WORLD_EXECUTE)
 else()
@@ -54,6 +66,11 @@ file(GLOB mp64_docs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${mp64_docs} ${CMAKE_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/issue/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}/issue)
+# Debian's: the machine-readable copyright, the changelog (compressed), the
+# one lintian override (packaging/lintian-overrides says why).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME mp64)
 
 # Manual pages: the version put in, then compressed as Debian keeps them.
 find_program(MP64_GZIP gzip)
@@ -74,7 +91,19 @@ foreach(page ${mp64_man_pages})
     list(APPEND mp64_man_outputs ${mp64_pkg}/man/${name})
   endif()
 endforeach()
-add_custom_target(mp64_man ALL DEPENDS ${mp64_man_outputs})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${mp64_pkg}/changelog @ONLY)
+set(mp64_doc_outputs)
+if(MP64_GZIP)
+  add_custom_command(
+    OUTPUT ${mp64_pkg}/changelog.gz
+    COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${MP64_GZIP} ${mp64_pkg}/changelog
+            ${mp64_pkg}/changelog.gz
+    DEPENDS ${mp64_pkg}/changelog
+    VERBATIM)
+  list(APPEND mp64_doc_outputs ${mp64_pkg}/changelog.gz)
+  install(FILES ${mp64_pkg}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+add_custom_target(mp64_man ALL DEPENDS ${mp64_man_outputs} ${mp64_doc_outputs})
 install(FILES ${mp64_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # --- Desktop entry and icons ----------------------------------------------------
@@ -109,7 +138,7 @@ endif()
 # Everything the install rules take, and nothing else (no tests, no
 # benchmarks): ./build.sh package builds this before packing.
 add_custom_target(mp64_installables)
-foreach(t mp64_demo mp64pack mp64dcl mp64play mp64kit mp64_man mp64_icons)
+foreach(t mp64_demo mp64_installed_reader mp64pack mp64dcl mp64play mp64kit mp64_man mp64_icons)
   if(TARGET ${t})
     add_dependencies(mp64_installables ${t})
   endif()
@@ -126,10 +155,15 @@ set(CPACK_PACKAGE_DESCRIPTION
     "program on a small stand-in PC of its own, with the demo issue and the\n"
     "authoring tools mp64pack, mp64dcl, mp64play and mp64kit.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_PACKAGE_CONTACT "mp64 developers <mp64@localhost>" CACHE STRING
-    "Maintainer of the Debian package")
+set(MP64_MAINTAINER "" CACHE STRING
+    "Maintainer of the Debian package, \"Name <address>\" (set yours when you publish it)")
+if(MP64_MAINTAINER)
+  set(CPACK_PACKAGE_CONTACT "${MP64_MAINTAINER}")
+else()
+  set(CPACK_PACKAGE_CONTACT "Murmur Post #64 maintainers <mp64@example.org>")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES OFF)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -137,12 +171,14 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The window host's SDL2; the C and C++ run-time libraries (and libpng and
 # zlib of mp64kit) come from what the executables link, when dpkg-shlibdeps
 # (dpkg-dev) is there to read them.
-set(mp64_runtime_deps "libsdl2-2.0-0")
+# dpkg-shlibdeps names SDL2 itself when it reads the reader; naming it here
+# too would list it twice.
 find_program(MP64_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(MP64_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(mp64_runtime_deps)
 else()
-  list(APPEND mp64_runtime_deps libc6 libstdc++6 libgcc-s1 libpng16-16 zlib1g)
+  set(mp64_runtime_deps libsdl2-2.0-0 libc6 libstdc++6 libgcc-s1 libpng16-16 zlib1g)
 endif()
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${mp64_runtime_deps}")
 include(CPack)

@@ -61,9 +61,15 @@ endfunction()
 # not part of "all"), once every target of the tree exists.
 set(MP64_EXTRA_ISSUE_DIR "" CACHE PATH "Issue folder built by tools/build-issue.sh")
 set(MP64_EXTRA_ISSUE_OUT "" CACHE PATH "Output folder of tools/build-issue.sh")
+set(MP64_EXTRA_ISSUE_MANIFEST "" CACHE FILEPATH
+    "The extra issue's manifest (default: its folder's issue.txt; mp64kit writes manifest.txt)")
 function(_mp64_add_extra_issue)
+  set(manifest)
+  if(MP64_EXTRA_ISSUE_MANIFEST)
+    set(manifest MANIFEST ${MP64_EXTRA_ISSUE_MANIFEST})
+  endif()
   mp64_add_issue(TARGET mp64_extra_issue DIR ${MP64_EXTRA_ISSUE_DIR} OUTPUT_NAME "MP#64.EXE"
-                 OUTPUT_DIR ${MP64_EXTRA_ISSUE_OUT} EXCLUDE_FROM_ALL)
+                 OUTPUT_DIR ${MP64_EXTRA_ISSUE_OUT} ${manifest} EXCLUDE_FROM_ALL)
 endfunction()
 if(MP64_EXTRA_ISSUE_DIR)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _mp64_add_extra_issue)

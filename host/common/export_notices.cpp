@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "host/common/console_line.h"
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #define MP64_HAS_INOTIFY 1
 #include <fcntl.h>
@@ -45,6 +47,7 @@ std::string export_notice(const std::string& path) {
 }
 
 void ExportNotices::default_announce(const std::string& path) {
+  end_console_line();
   std::fputs(export_notice(path).c_str(), stderr);
   std::fflush(stderr);
 }

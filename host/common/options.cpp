@@ -56,6 +56,8 @@ const char* usage_text() {
          "  --xms-kb N           extended memory in KB (default 16384)\n"
          "  --time-limit SECONDS end the run after this much virtual time (default 600 headless; 0 "
          "none)\n"
+         "  --scale MODE         the window's scaling: sharp (4:3), integer or smooth\n"
+         "                       (default: as window.conf says, else sharp)\n"
          "  --help, --version\n";
 }
 
@@ -153,6 +155,14 @@ std::optional<HostOptions> parse_options(const std::vector<std::string>& args,
         o.dos_dir_given = true;
       }
       if (a == "--dos-command") typed_line = *v;
+    } else if (a == "--scale") {
+      auto v = value_of(a);
+      if (!v) return std::nullopt;
+      if (*v != "sharp" && *v != "integer" && *v != "smooth") {
+        error = "--scale: sharp, integer or smooth, not " + *v;
+        return std::nullopt;
+      }
+      o.scale = *v;
     } else if (a == "--svga") {
       auto v = value_of(a);
       if (!v) return std::nullopt;

@@ -8,12 +8,15 @@
 #include <iterator>
 #include <optional>
 
+#include "host/common/console_line.h"
 #include "host/common/dos_folder.h"
 #include "host/common/export_notices.h"
 #include "host/common/options.h"
 #include "host/common/run_program.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/window_keys.h"
+#include "pc/dos/dos_services.h"
 #include "pc/power.h"
 #include "pc/standard_pc.h"
 
@@ -53,6 +56,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   }
   if (opts->help) {
     std::fputs(usage_text(), stdout);
+    std::fputs(window_keys_text(), stdout);
     return 0;
   }
   if (opts->version) {
@@ -74,7 +78,15 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
 
   // A window when a display is there and the run is neither --headless nor
   // scripted; otherwise the headless host.
-  const bool windowed = !opts->headless && opts->script.empty() && sdl_display_available();
+  // No display is said aloud, then the run goes on as --headless with no script.
+  bool windowed = false;
+  if (!opts->headless && opts->script.empty()) {
+    const std::string missing = sdl_display_missing();
+    windowed = missing.empty();
+    if (!windowed)
+      std::fprintf(stderr, "mp64: no display (%s); running headless, as --headless would\n",
+                   missing.c_str());
+  }
   HeadlessSetup setup;
   if (!opts->script.empty()) {
     std::ifstream in(opts->script, std::ios::binary);
@@ -99,6 +111,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   setup.time_limit = pc::Nanos(limit * double(pc::kSecond));
 
   auto m = pc::make_standard_pc(opts->machine);
+  if (auto* dos = m->find<pc::DosServices>()) dos->set_console(console_write);
   if (!opts->trace.empty() && !m->trace.open(opts->trace)) {
     std::fprintf(stderr, "mp64: cannot write the trace %s\n", opts->trace.c_str());
     return kExitUsage;
@@ -106,7 +119,9 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   HeadlessHost headless(std::move(setup));
   std::unique_ptr<pc::Host> window;
   if (windowed) {
-    window = make_sdl_host(*m, {});
+    SdlOptions window_options;
+    window_options.scale = parse_scale_mode(opts->scale);
+    window = make_sdl_host(*m, window_options);
     if (!window) std::fprintf(stderr, "mp64: no window could open; running headless\n");
   }
   std::optional<ExportNotices> notices;
@@ -116,7 +131,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   window.reset();
   if (notices) notices->stop();
   headless.finish();
-  std::fflush(stdout);
+  finish_console();
   return code;
 }
 

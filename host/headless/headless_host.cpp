@@ -3,10 +3,11 @@
 
 #include <cstdio>
 
+#include "host/common/console_line.h"
+#include "host/sdl/shot_file.h"
 #include "pc/keyboard/keyboard_bios.h"
 #include "pc/machine.h"
 #include "pc/mouse/mouse_driver.h"
-#include "pc/video/png_writer.h"
 #include "pc/video/vga.h"
 
 namespace host {
@@ -22,6 +23,7 @@ void HeadlessHost::attach(pc::Machine& m) {
   if (setup_.time_limit > 0) {
     pc::Nanos limit = setup_.time_limit;
     m.sched.schedule(limit, [&m, limit](pc::Nanos) {
+      end_console_line();
       std::fprintf(stderr, "mp64: time limit of %.3f s (virtual) reached, switching off\n",
                    double(limit) / double(pc::kSecond));
       m.power_off(kTimeLimitExit);
@@ -38,9 +40,11 @@ void HeadlessHost::audio(const pc::AudioFormat& format, const uint8_t* data, siz
 }
 
 void HeadlessHost::finish() {
-  if (wav_.dropped_bytes() > 0)
+  if (wav_.dropped_bytes() > 0) {
+    end_console_line();
     std::fprintf(stderr, "mp64: %llu bytes of sound in a later format were not written\n",
                  static_cast<unsigned long long>(wav_.dropped_bytes()));
+  }
   wav_.close();
 }
 
@@ -77,8 +81,9 @@ void HeadlessHost::shot(pc::Machine& m, const ScriptStep& s) {
   if (!path.empty() && path[0] != '/' && !setup_.shot_dir.empty())
     path = setup_.shot_dir + "/" + path;
   auto* vga = m.find<pc::video::Vga>();
-  if (!vga || !pc::video::write_png(path, pc::video::render_picture(*vga))) {
+  if (!vga || !write_shot(path, pc::video::render_picture(*vga))) {
     ++failed_shots_;
+    end_console_line();
     std::fprintf(stderr, "mp64: script line %d: cannot write %s\n", s.line, path.c_str());
   }
 }

@@ -18,6 +18,14 @@ Rect picture_rect(int out_w, int out_h) {
   return r;
 }
 
+Rect integer_rect(int width, int height, int out_w, int out_h) {
+  if (width <= 0 || height <= 0 || out_w <= 0 || out_h <= 0) return {};
+  const int k = std::min(out_w / width, out_h / height);
+  if (k <= 0) return {};
+  const int w = width * k, h = height * k;
+  return {(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
 Prescale prescale_for(int width, int height, const Rect& target) {
   Prescale p;
   if (width <= 0 || height <= 0) return p;

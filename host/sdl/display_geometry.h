@@ -15,6 +15,11 @@ struct Rect {
 // The 4:3 area inside an output of out_w x out_h pixels.
 Rect picture_rect(int out_w, int out_h);
 
+// The integer scaling's place: width x height times the largest whole factor
+// (the same on both axes) that fits out_w x out_h, centred; empty when not
+// even factor 1 fits.
+Rect integer_rect(int width, int height, int out_w, int out_h);
+
 // Whole-number factors per axis so that a width x height picture, scaled up
 // by them with nearest neighbour, is at least as large as the target (never
 // less than 1).

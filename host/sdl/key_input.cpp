@@ -53,9 +53,8 @@ KeyEventResult KeyInput::on_event(const SDL_Event& e) {
       const SDL_Scancode code = e.key.keysym.scancode;
       const uint16_t mod = e.key.keysym.mod;
       text_taken_ = false;
-      const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-      if ((enter && (mod & KMOD_ALT)) || code == SDL_SCANCODE_F11) {
-        r.toggle_fullscreen = e.key.repeat == 0;
+      if (auto action = window_action(code, mod)) {
+        if (e.key.repeat == 0) r.action = action;
         text_taken_ = true;
         return r;
       }

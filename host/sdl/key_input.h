@@ -1,22 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The host's keyboard and text events as the keys a PC's keyboard BIOS gets.
 // A key press that SDL reports twice, as a key and as the text it types (the
-// keypad's digits), reaches the PC once. Alt+Enter and F11 belong to the
-// window (full screen) and never reach the PC.
+// keypad's digits), reaches the PC once. The window's keys (window_keys.h)
+// never reach the PC.
 #pragma once
 #include <SDL2/SDL_events.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "host/sdl/key_map.h"
+#include "host/sdl/window_keys.h"
 
 namespace host {
 
 struct KeyEventResult {
   std::vector<PcKey> keys;  // in the order the PC gets them
-  bool toggle_fullscreen = false;
+  // A window key's first press (its repeats give nothing).
+  std::optional<WindowAction> action;
 };
 
 KeyModifiers modifiers_of(uint16_t sdl_mod);

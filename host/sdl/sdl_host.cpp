@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "host/sdl/capture_folder.h"
+#include "host/sdl/shot_file.h"
+#include "host/sdl/sound_volume.h"
 #include "pc/keyboard/keyboard_bios.h"
 #include "pc/mouse/mouse_driver.h"
 #include "pc/video/picture.h"
@@ -22,6 +27,8 @@ constexpr pc::Nanos kIdleSleep = 2 * pc::kMilli;
 constexpr pc::Nanos kSpinSleep = 4 * pc::kMilli;
 // A picture whose sources look unchanged is still rendered this often.
 constexpr pc::Nanos kRenderAnyway = 1 * pc::kSecond;
+// While paused, events are looked at this often.
+constexpr pc::Nanos kPauseSleep = 10 * pc::kMilli;
 
 pc::Nanos refresh_interval(SDL_Window* window) {
   SDL_DisplayMode mode{};
@@ -35,10 +42,14 @@ pc::Nanos refresh_interval(SDL_Window* window) {
 
 }  // namespace
 
-SdlHost::SdlHost(pc::Machine&, const SdlOptions& options) : options_(options) {
+SdlHost::SdlHost(pc::Machine& m, const SdlOptions& options)
+    : options_(options), dos_dir_(m.config().dos_dir) {
   config_path_ = options_.config_file.empty() ? window_config_path() : options_.config_file;
   WindowConfig config;
   if (options_.remember) config = load_window_config(config_path_);
+  if (options_.scale) config.scale = *options_.scale;
+  volume_ = config.volume;
+  mute_ = config.mute;
   if (!video_.open(options_.title, config)) {
     error_ = SDL_GetError();
     return;
@@ -49,12 +60,22 @@ SdlHost::SdlHost(pc::Machine&, const SdlOptions& options) : options_(options) {
     std::fprintf(stderr, "mp64: %s\n", error_.c_str());
   }
   SDL_StartTextInput();
+  show_title();
 }
 
 SdlHost::~SdlHost() {
   if (video_.is_open()) {
     SDL_StopTextInput();
-    if (options_.remember) save_window_config(config_path_, video_.config());
+    if (options_.remember) {
+      WindowConfig config = video_.config();
+      config.volume = volume_;
+      config.mute = mute_;
+      save_window_config(config_path_, config);
+    }
+  }
+  if (recording_) {
+    recorder_.close();
+    std::fprintf(stderr, "mp64: sound recorded in %s\n", recording_path_.c_str());
   }
   audio_.close();
   video_.close();
@@ -75,11 +96,13 @@ void SdlHost::sync_clock(pc::Machine& m) {
   // called us runs what became due.
   pc::Nanos target = clock_.machine_time(wall, m.now());
   if (target > m.now()) m.advance_to(target);
+  if (held_release_) release_held_buttons(m);
   if (wall - last_pump_ >= kPumpInterval) {
     last_pump_ = wall;
     follow_program_mouse(m);
     pump(m);
   }
+  if (paused_) wait_paused(m);
   if (!spin_.spinning(wall)) return;
   const pc::Nanos next = next_change(m);
   if (next <= m.now()) return;  // something is due: no sleeping
@@ -124,7 +147,138 @@ void SdlHost::retrace(pc::Machine& m) {
 }
 
 void SdlHost::audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) {
-  audio_.push(format, data, bytes);
+  if (recording_) recorder_.write(format, data, bytes);
+  const int percent = mute_ ? 0 : volume_;
+  if (percent >= 100) {
+    audio_.push(format, data, bytes);
+    return;
+  }
+  scaled_sound_.assign(data, data + bytes);
+  scale_samples(format, scaled_sound_.data(), bytes, percent);
+  audio_.push(format, scaled_sound_.data(), bytes);
+}
+
+void SdlHost::act(pc::Machine& m, WindowAction action) {
+  switch (action) {
+    case WindowAction::ToggleFullscreen: video_.toggle_fullscreen(); return;
+    case WindowAction::Screenshot: screenshot(m); return;
+    case WindowAction::ToggleRecording: toggle_recording(m); return;
+    case WindowAction::ToggleMute:
+      mute_ = !mute_;
+      std::fprintf(stderr, "mp64: sound %s\n", mute_ ? "off" : "on");
+      show_title();
+      return;
+    case WindowAction::VolumeDown:
+    case WindowAction::VolumeUp:
+      volume_ = std::clamp(
+          volume_ + (action == WindowAction::VolumeUp ? kVolumeStep : -kVolumeStep), 0, 100);
+      mute_ = false;
+      std::fprintf(stderr, "mp64: volume %d %%\n", volume_);
+      show_title();
+      return;
+    case WindowAction::TogglePause: set_paused(m, !paused_); return;
+    case WindowAction::NextScale:
+      video_.set_scale(next_scale_mode(video_.scale()));
+      std::fprintf(stderr, "mp64: scaling %s\n", scale_mode_name(video_.scale()));
+      return;
+  }
+}
+
+std::string SdlHost::capture_path(const char* ext) const {
+  const std::string folder =
+      options_.capture_dir.empty() ? capture_folder(dos_dir_) : options_.capture_dir;
+  return next_capture_name(folder, ext);
+}
+
+void SdlHost::screenshot(pc::Machine& m) {
+  auto* vga = vga_ ? vga_ : m.find<pc::video::Vga>();
+  if (!vga) return;
+  const std::string path = capture_path("png");
+  if (write_shot(path, pc::video::render_picture(*vga)))
+    std::fprintf(stderr, "mp64: screenshot %s\n", path.c_str());
+  else
+    std::fprintf(stderr, "mp64: cannot write the screenshot %s\n", path.c_str());
+}
+
+void SdlHost::toggle_recording(pc::Machine&) {
+  if (recording_) {
+    recorder_.close();
+    recording_ = false;
+    std::fprintf(stderr, "mp64: sound recorded in %s\n", recording_path_.c_str());
+  } else {
+    recording_path_ = capture_path("wav");
+    recorder_ = WavWriter();
+    if (!recorder_.open(recording_path_)) {
+      std::fprintf(stderr, "mp64: cannot write %s\n", recording_path_.c_str());
+      return;
+    }
+    recording_ = true;
+    std::fprintf(stderr, "mp64: recording the sound to %s\n", recording_path_.c_str());
+  }
+  show_title();
+}
+
+void SdlHost::set_paused(pc::Machine& m, bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Keys and buttons held into the pause would stay down.
+  if (auto* mouse = m.find<pc::MouseDriver>()) {
+    mouse->release(pc::kLeftButton);
+    mouse->release(pc::kRightButton);
+  }
+  held_release_ = 0;
+  // The machine's clock goes on from where it stopped.
+  if (!paused_) clock_.start(wall_now(), m.now());
+  show_title();
+}
+
+void SdlHost::wait_paused(pc::Machine& m) {
+  while (paused_) {
+    sleep_for(kPauseSleep);
+    pump(m);
+    if (video_.needs_redraw()) {
+      if (auto* vga = vga_ ? vga_ : m.find<pc::video::Vga>())
+        video_.show(pc::video::render_picture(*vga));
+    }
+  }
+  last_pump_ = wall_now();
+}
+
+void SdlHost::show_title() {
+  std::string title = options_.title;
+  if (paused_) title += " - paused (Pause or Ctrl+F12 resumes)";
+  if (recording_) title += " - recording";
+  if (mute_) title += " - sound off";
+  video_.set_title(title);
+}
+
+void SdlHost::mouse_button(pc::Machine& m, pc::MouseButton b, bool down) {
+  auto* mouse = m.find<pc::MouseDriver>();
+  if (!mouse) return;
+  if (down) {
+    held_release_ = uint8_t(held_release_ & ~b);
+    mouse->press(b);
+    reads_at_press_ = mouse->button_reads();
+    return;
+  }
+  // Pressed and released before the program looked: the release waits.
+  if ((mouse->buttons() & b) && mouse->button_reads() == reads_at_press_) {
+    held_release_ = uint8_t(held_release_ | b);
+    return;
+  }
+  mouse->release(b);
+}
+
+void SdlHost::release_held_buttons(pc::Machine& m) {
+  auto* mouse = m.find<pc::MouseDriver>();
+  if (!mouse) {
+    held_release_ = 0;
+    return;
+  }
+  if (mouse->button_reads() == reads_at_press_) return;
+  for (pc::MouseButton b : {pc::kLeftButton, pc::kRightButton})
+    if (held_release_ & b) mouse->release(b);
+  held_release_ = 0;
 }
 
 void SdlHost::pump(pc::Machine& m) {
@@ -147,6 +301,7 @@ void SdlHost::handle(pc::Machine& m, const SDL_Event& e) {
             mouse->release(pc::kLeftButton);
             mouse->release(pc::kRightButton);
           }
+          held_release_ = 0;
           break;
         case SDL_WINDOWEVENT_ENTER: {
           int x = 0, y = 0;
@@ -161,20 +316,19 @@ void SdlHost::handle(pc::Machine& m, const SDL_Event& e) {
     case SDL_KEYUP:
     case SDL_TEXTINPUT: {
       KeyEventResult r = keys_.on_event(e);
-      if (r.toggle_fullscreen) video_.toggle_fullscreen();
+      if (r.action) act(m, *r.action);
+      if (paused_) return;  // the program is not running: its keys are dropped
       if (auto* kb = m.find<pc::KeyboardBios>())
         for (const PcKey& k : r.keys) kb->push_key(k.scan, k.ch);
       return;
     }
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || paused_) return;
       pointer_moved(m, e.motion.x, e.motion.y);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      auto* mouse = m.find<pc::MouseDriver>();
-      if (!mouse) return;
+      if (e.button.which == SDL_TOUCH_MOUSEID || paused_) return;
       pointer_moved(m, e.button.x, e.button.y);
       pc::MouseButton b;
       if (e.button.button == SDL_BUTTON_LEFT)
@@ -183,10 +337,7 @@ void SdlHost::handle(pc::Machine& m, const SDL_Event& e) {
         b = pc::kRightButton;
       else
         return;
-      if (e.type == SDL_MOUSEBUTTONDOWN)
-        mouse->press(b);
-      else
-        mouse->release(b);
+      mouse_button(m, b, e.type == SDL_MOUSEBUTTONDOWN);
       return;
     }
     default: return;
@@ -224,11 +375,40 @@ std::unique_ptr<pc::Host> make_sdl_host(pc::Machine& m, const SdlOptions& option
   return h;
 }
 
-bool sdl_display_available() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+namespace {
+
+// Without XDG_RUNTIME_DIR and an absolute WAYLAND_DISPLAY no Wayland server
+// can be reached, and libwayland would say so in a line of its own: its
+// driver is left out of SDL's choice then (unless the user named drivers).
+void skip_unreachable_wayland() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((named && *named) || (runtime && *runtime) || (wayland && wayland[0] == '/')) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+}
+
+}  // namespace
+
+std::string sdl_display_missing() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+  skip_unreachable_wayland();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string why = SDL_GetError();
+    return why.empty() ? "SDL found no video driver" : why;
+  }
+  // SDL falls back to drivers that draw into memory only: a window there
+  // would run unseen.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string why;
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    why = std::string("SDL's only video driver here is \"") + driver + "\", which shows nothing";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return why;
+}
+
+bool sdl_display_available() {
+  return sdl_display_missing().empty();
 }
 
 }  // namespace host

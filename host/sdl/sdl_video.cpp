@@ -34,6 +34,7 @@ bool SdlVideo::open(const std::string& title, const WindowConfig& config) {
   }
   windowed_w_ = config.width;
   windowed_h_ = config.height;
+  scale_ = config.scale;
   SDL_SetWindowMinimumSize(window_, 320, 240);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -118,7 +119,7 @@ void SdlVideo::draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (!frame_) return;
-  const Rect area = picture_rect(ow, oh);
+  const Rect area = output_area(ow, oh);
   Prescale p = prescale_for(frame_w_, frame_h_, area);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
@@ -144,7 +145,32 @@ void SdlVideo::draw() {
   SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect dst{area.x, area.y, area.w, area.h};
+  if (scale_ == ScaleMode::Smooth) {
+    // One linear step from the picture itself; the prescaled copy stays for captures.
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    return;
+  }
+  // Integer places are whole multiples: the prescaled copy lands 1:1.
   SDL_RenderCopy(renderer_, scaled_, nullptr, &dst);
+}
+
+void SdlVideo::set_title(const std::string& title) {
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlVideo::set_scale(ScaleMode mode) {
+  scale_ = mode;
+  dirty_ = true;
+}
+
+Rect SdlVideo::output_area(int out_w, int out_h) const {
+  if (scale_ == ScaleMode::Integer && frame_w_ > 0 && frame_h_ > 0) {
+    const Rect r = integer_rect(frame_w_, frame_h_, out_w, out_h);
+    if (r.w > 0) return r;  // else too small a window: the 4:3 area
+  }
+  return picture_rect(out_w, out_h);
 }
 
 void SdlVideo::toggle_fullscreen() {
@@ -174,13 +200,19 @@ WindowConfig SdlVideo::config() const {
   c.width = std::clamp(windowed_w_, kMinWindowSide, kMaxWindowSide);
   c.height = std::clamp(windowed_h_, kMinWindowSide, kMaxWindowSide);
   c.fullscreen = fullscreen();
+  c.scale = scale_;
   return c;
 }
 
 Rect SdlVideo::picture_area() const {
-  int w = 0, h = 0;
+  int w = 0, h = 0, ow = 0, oh = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
-  return picture_rect(w, h);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ow <= 0 || oh <= 0 || (ow == w && oh == h)) return output_area(w, h);
+  // A high-density display: output pixels back to window points.
+  const Rect r = output_area(ow, oh);
+  return {int(1LL * r.x * w / ow), int(1LL * r.y * h / oh), int(1LL * r.w * w / ow),
+          int(1LL * r.h * h / oh)};
 }
 
 Capture SdlVideo::read_target(SDL_Texture* target, int w, int h) {

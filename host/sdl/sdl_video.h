@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The window and what it shows: the PC's picture scaled sharp into the
-// largest 4:3 area (nearest neighbour to a whole-number multiple, then one
-// smooth step down to the area), black borders, full screen on request.
+// The window and what it shows: the PC's picture scaled into its place as the
+// scale mode says (window_config.h; sharp by default: nearest neighbour to a
+// whole-number multiple, then one smooth step down to the largest 4:3 area),
+// black borders, full screen on request.
 #pragma once
 #include <SDL2/SDL_render.h>
 #include <SDL2/SDL_video.h>
@@ -43,15 +44,23 @@ class SdlVideo {
   bool needs_redraw() const { return dirty_; }
   uint64_t frames_drawn() const { return frames_drawn_; }
 
+  void set_title(const std::string& title);
+  void set_scale(ScaleMode mode);
+  ScaleMode scale() const { return scale_; }
+
   void toggle_fullscreen();
   bool fullscreen() const;
-  // The settings to remember: the windowed size and the full-screen choice.
+  // The settings to remember: the windowed size, the full-screen choice and
+  // the scale mode (the sound's settings are the host's).
   WindowConfig config() const;
   // Call when the window's size changed (records the windowed size).
   void on_resized();
 
-  // The picture's 4:3 area in window coordinates (mouse events use these).
+  // Where the picture is drawn, in window coordinates (mouse events use
+  // these): the 4:3 area, or the integer place.
   Rect picture_area() const;
+  // The same in the renderer's output pixels.
+  Rect output_area(int out_w, int out_h) const;
 
   // The last picture as it went through the scaler, at its own resolution
   // (read back from the nearest-neighbour stage, one sample a PC pixel).
@@ -74,6 +83,7 @@ class SdlVideo {
   pc::video::Picture last_;
   bool have_last_ = false;
   bool dirty_ = true;
+  ScaleMode scale_ = ScaleMode::Sharp;
   int windowed_w_ = 0, windowed_h_ = 0;
   uint64_t frames_drawn_ = 0;
 };

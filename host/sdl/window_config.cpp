@@ -28,6 +28,28 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
+const char* scale_mode_name(ScaleMode mode) {
+  switch (mode) {
+    case ScaleMode::Integer: return "integer";
+    case ScaleMode::Smooth: return "smooth";
+    default: return "sharp";
+  }
+}
+
+std::optional<ScaleMode> parse_scale_mode(std::string_view name) {
+  for (ScaleMode m : {ScaleMode::Sharp, ScaleMode::Integer, ScaleMode::Smooth})
+    if (name == scale_mode_name(m)) return m;
+  return std::nullopt;
+}
+
+ScaleMode next_scale_mode(ScaleMode mode) {
+  switch (mode) {
+    case ScaleMode::Sharp: return ScaleMode::Integer;
+    case ScaleMode::Integer: return ScaleMode::Smooth;
+    default: return ScaleMode::Sharp;
+  }
+}
+
 std::string window_config_path() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   // The XDG rule: a relative value is ignored.
@@ -53,6 +75,16 @@ WindowConfig parse_window_config(std::string_view text) {
     } else if (key == "fullscreen") {
       if (value == "1") c.fullscreen = true;
       if (value == "0") c.fullscreen = false;
+    } else if (key == "scale") {
+      if (auto m = parse_scale_mode(value)) c.scale = *m;
+    } else if (key == "volume") {
+      int n = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec == std::errc() && end == value.data() + value.size() && n >= 0 && n <= 100)
+        c.volume = n;
+    } else if (key == "mute") {
+      if (value == "1") c.mute = true;
+      if (value == "0") c.mute = false;
     }
   }
   return c;
@@ -60,7 +92,8 @@ WindowConfig parse_window_config(std::string_view text) {
 
 std::string format_window_config(const WindowConfig& c) {
   return "width=" + std::to_string(c.width) + "\nheight=" + std::to_string(c.height) +
-         "\nfullscreen=" + (c.fullscreen ? "1" : "0") + "\n";
+         "\nfullscreen=" + (c.fullscreen ? "1" : "0") + "\nscale=" + scale_mode_name(c.scale) +
+         "\nvolume=" + std::to_string(c.volume) + "\nmute=" + (c.mute ? "1" : "0") + "\n";
 }
 
 WindowConfig load_window_config(const std::string& path) {

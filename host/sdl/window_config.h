@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The window's remembered size and full-screen choice, one small text file a
-// user: "width=960", "height=720", "fullscreen=0", one setting a line.
+// The window's remembered settings, one small text file a user, one setting
+// a line: "width=960", "height=720", "fullscreen=0", "scale=sharp",
+// "volume=100", "mute=0".
 #pragma once
 #include <optional>
 #include <string>
@@ -8,9 +9,21 @@
 
 namespace host {
 
+// How the picture fills its place: sharp (nearest neighbour to a whole
+// multiple, one smooth step down to the 4:3 area), integer (whole multiples
+// only, the same on both axes, black around), smooth (one linear step).
+enum class ScaleMode { Sharp, Integer, Smooth };
+
+const char* scale_mode_name(ScaleMode mode);
+std::optional<ScaleMode> parse_scale_mode(std::string_view name);
+ScaleMode next_scale_mode(ScaleMode mode);
+
 struct WindowConfig {
   int width = 960, height = 720;  // the windowed size (kept while full screen)
   bool fullscreen = false;
+  ScaleMode scale = ScaleMode::Sharp;
+  int volume = 100;  // percent, 0 to 100
+  bool mute = false;
   bool operator==(const WindowConfig&) const = default;
 };
 

@@ -8,6 +8,9 @@
   const stage = document.getElementById('stage');
   const status = document.getElementById('status');
   const soundButton = document.getElementById('sound');
+  const muteButton = document.getElementById('mute');
+  const volumeSlider = document.getElementById('volume');
+  const restartButton = document.getElementById('restart');
   const files = document.getElementById('files');
   const context = canvas.getContext('2d', {alpha: false});
   let image = null;
@@ -16,7 +19,7 @@
   const stats = {
     presented: 0, retraces: 0, audioFrames: 0, sleeps: 0, shown: 0,
     audioSent: 0, audioPlayed: 0, audioAudible: 0, audioUnderruns: 0, audioState: 'off',
-    ended: null, error: null,
+    ended: null, error: null, volume: 100, muted: false,
   };
   window.mp64Stats = stats;
 
@@ -123,7 +126,7 @@
       audio.audioWorklet.addModule('audio_worklet.js').then(function () {
         const node = new AudioWorkletNode(audio, 'mp64-output', {outputChannelCount: [2]});
         node.port.onmessage = function (e) { soundStats(e.data); };
-        node.connect(audio.destination);
+        node.connect(output());
         feed = function (frames, rate) { node.port.postMessage({frames: frames, rate: rate}, [frames.buffer]); };
       });
     } else {
@@ -134,7 +137,7 @@
         ring.pull(e.outputBuffer.getChannelData(0), e.outputBuffer.getChannelData(1), audio.sampleRate);
         soundStats(ring.stats());
       };
-      node.connect(audio.destination);
+      node.connect(output());
       feed = function (frames, rate) { ring.push(frames, rate); };
     }
     if (audio.state === 'suspended') audio.resume();
@@ -150,6 +153,44 @@
     feed(frames, rate);
   }
   soundButton.addEventListener('click', function () { startSound(); canvas.focus(); });
+
+  // Volume and mute: a gain after the sound output, kept in this browser.
+  let gain = null;
+  function output() {
+    if (!gain) {
+      gain = audio.createGain();
+      gain.connect(audio.destination);
+      applyVolume();
+    }
+    return gain;
+  }
+  function applyVolume() {
+    muteButton.setAttribute('aria-pressed', stats.muted ? 'true' : 'false');
+    muteButton.textContent = stats.muted ? 'Unmute' : 'Mute';
+    volumeSlider.value = String(stats.volume);
+    if (gain) gain.gain.value = stats.muted ? 0 : stats.volume / 100;
+    try {
+      localStorage.setItem('mp64.volume', String(stats.volume));
+      localStorage.setItem('mp64.muted', stats.muted ? '1' : '0');
+    } catch (e) { /* storage may be off; the setting lasts for this visit */ }
+  }
+  try {
+    const v = parseInt(localStorage.getItem('mp64.volume'), 10);
+    if (v >= 0 && v <= 100) stats.volume = v;
+    stats.muted = localStorage.getItem('mp64.muted') === '1';
+  } catch (e) { /* no storage */ }
+  applyVolume();
+  muteButton.addEventListener('click', function () {
+    stats.muted = !stats.muted;
+    applyVolume();
+    canvas.focus();
+  });
+  volumeSlider.addEventListener('input', function () {
+    stats.volume = parseInt(volumeSlider.value, 10) || 0;
+    stats.muted = false;
+    applyVolume();
+  });
+  volumeSlider.addEventListener('change', function () { canvas.focus(); });
 
   // --- kept files ---------------------------------------------------------------
   const links = new Map();
@@ -192,8 +233,12 @@
   }
   function ended(code) {
     stats.ended = code;
-    status.textContent = 'The reader has ended (exit code ' + code + '). Reload the page to start it again.';
+    status.textContent = 'The reader has ended (exit code ' + code + ').';
+    restartButton.hidden = false;
+    restartButton.focus();
   }
+  // A new start is a new page: the files kept in this browser come along.
+  restartButton.addEventListener('click', function () { location.reload(); });
   function failed(message) {
     stats.error = message;
     status.textContent = 'The reader cannot start: ' + message;

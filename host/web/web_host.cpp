@@ -121,6 +121,14 @@ void WebHost::flush_audio() {
   audio_.clear();
 }
 
+void WebHost::show_last_screen(pc::Machine& m) {
+  auto* vga = m.find<pc::video::Vga>();
+  if (vga && update_canvas_frame(pc::video::render_picture(*vga), frame_)) {
+    page::show(frame_);
+    ++presented_;
+  }
+}
+
 void WebHost::save_files() {
   for (const std::string& name : kept_.changed()) page::keep_file(dos_dir_, name);
 }

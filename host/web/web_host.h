@@ -46,6 +46,9 @@ class WebHost : public pc::Host {
 
   // Stores the kept files once more; the page calls it when the program ended.
   void save_files();
+  // Shows the screen as the program left it (after its end: the text screen
+  // it returned to), whatever the last retrace drew.
+  void show_last_screen(pc::Machine& m);
 
  private:
   void pump(pc::Machine& m);

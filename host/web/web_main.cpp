@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     frame::program_entry(p);
   });
   web.save_files();
+  web.show_last_screen(*m);
   std::fflush(stdout);
   host::web::page::ended(code);
   return code;

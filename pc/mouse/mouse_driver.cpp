@@ -69,6 +69,7 @@ void MouseDriver::service(Regs& r) {
       break;
     case 0x0003:  // position and buttons
       r.bx = buttons_;
+      ++button_reads_;
       r.cx = uint16_t(x_);
       r.dx = uint16_t(y_);
       if (traced) m_.trace.printf("int 33 ax=0003 -> bx=%04x cx=%04x dx=%04x", r.bx, r.cx, r.dx);

@@ -34,6 +34,9 @@ class MouseDriver : public Device {
   int x() const { return x_; }
   int y() const { return y_; }
   uint8_t buttons() const { return buttons_; }
+  // How often the program has read the buttons (function 03h): a host holds
+  // a quick click's release until the program has seen the press.
+  uint64_t button_reads() const { return button_reads_; }
   MouseRange horizontal() const { return h_; }
   MouseRange vertical() const { return v_; }
   MouseSensitivity sensitivity() const { return sens_; }
@@ -47,6 +50,7 @@ class MouseDriver : public Device {
   bool present_;
   int x_ = 320, y_ = 100;
   uint8_t buttons_ = 0;
+  uint64_t button_reads_ = 0;
   MouseRange h_{0, 639}, v_{0, 199};
   MouseSensitivity sens_;
 };

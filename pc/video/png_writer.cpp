@@ -41,7 +41,7 @@ std::vector<uint8_t> zlib_stored(const std::vector<uint8_t>& raw) {
 
 std::vector<uint8_t> encode(int width, int height, uint8_t colour_type, int bytes_per_pixel,
                             const std::vector<uint8_t>& samples,
-                            const std::array<uint8_t, 768>* palette) {
+                            const std::array<uint8_t, 768>* palette, Deflater deflate) {
   if (width <= 0 || height <= 0) return {};
   const size_t row = size_t(width) * size_t(bytes_per_pixel);
   std::vector<uint8_t> raw;
@@ -60,7 +60,9 @@ std::vector<uint8_t> encode(int width, int height, uint8_t colour_type, int byte
   ihdr.insert(ihdr.end(), {8, colour_type, 0, 0, 0});
   chunk(out, "IHDR", ihdr);
   if (palette) chunk(out, "PLTE", std::vector<uint8_t>(palette->begin(), palette->end()));
-  chunk(out, "IDAT", zlib_stored(raw));
+  std::vector<uint8_t> z = deflate ? deflate(raw) : zlib_stored(raw);
+  if (z.empty()) return {};
+  chunk(out, "IDAT", z);
   chunk(out, "IEND", {});
   return out;
 }
@@ -86,22 +88,24 @@ uint32_t adler32(const uint8_t* data, size_t n) {
 }
 
 std::vector<uint8_t> encode_png_indexed(int width, int height, const std::vector<uint8_t>& pixels,
-                                        const std::array<uint8_t, 768>& palette) {
-  return encode(width, height, 3, 1, pixels, &palette);
+                                        const std::array<uint8_t, 768>& palette, Deflater deflate) {
+  return encode(width, height, 3, 1, pixels, &palette, deflate);
 }
 
-std::vector<uint8_t> encode_png_rgb(int width, int height, const std::vector<uint8_t>& rgb) {
-  return encode(width, height, 2, 3, rgb, nullptr);
+std::vector<uint8_t> encode_png_rgb(int width, int height, const std::vector<uint8_t>& rgb,
+                                    Deflater deflate) {
+  return encode(width, height, 2, 3, rgb, nullptr, deflate);
 }
 
-std::vector<uint8_t> encode_png(const Picture& picture) {
+std::vector<uint8_t> encode_png(const Picture& picture, Deflater deflate) {
   if (picture.indexed)
-    return encode_png_indexed(picture.width, picture.height, picture.pixels, picture.palette);
-  return encode_png_rgb(picture.width, picture.height, picture_rgb(picture));
+    return encode_png_indexed(picture.width, picture.height, picture.pixels, picture.palette,
+                              deflate);
+  return encode_png_rgb(picture.width, picture.height, picture_rgb(picture), deflate);
 }
 
-bool write_png(const std::string& path, const Picture& picture) {
-  const std::vector<uint8_t> png = encode_png(picture);
+bool write_png(const std::string& path, const Picture& picture, Deflater deflate) {
+  const std::vector<uint8_t> png = encode_png(picture, deflate);
   if (png.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

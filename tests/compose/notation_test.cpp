@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -38,6 +39,11 @@ struct CellCase {
   const char* text;
   uint8_t note, instrument, volume, effect, info;
 };
+
+// What ctest names each case by: its own text, the same on every build.
+void PrintTo(const CellCase& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class CellRules : public ::testing::TestWithParam<CellCase> {};
 
@@ -119,6 +125,11 @@ struct ErrorCase {
   int line, column;
   const char* message;
 };
+
+void PrintTo(const ErrorCase& e, std::ostream* os) {
+  *os << e.line << ':' << e.column << ' ';
+  for (const char* c = e.tail; *c; ++c) *os << (*c == '\n' ? '|' : *c);
+}
 
 class NotationErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "host/common/run_reader.h"
@@ -67,6 +68,9 @@ TEST_F(host_headless_run, ScriptedRunShowsTheStringAndTracesTheCalls) {
   ASSERT_EQ(png.width, 640);
   ASSERT_EQ(png.height, 480);
   EXPECT_EQ(png.colour_type, 3) << "an indexed picture in mode 12h";
+  // 307,200 pixels stored would be over 300 KB; a mostly black screen
+  // compresses to a few.
+  EXPECT_LT(std::filesystem::file_size(dir.file("hello.png")), 20000u) << "zlib-compressed";
   ASSERT_FALSE(png.pixels.empty());
   // The string's cells: 8 x 16 pixels each at row 5, column 4.
   const int x0 = testing_support::kTinyColumn * 8, y0 = testing_support::kTinyRow * 16;

@@ -237,7 +237,7 @@ TEST(host_sdl_key_input, EachPressReachesThePcOnce) {
     for (const SDL_Event& e : c.events) {
       auto r = input.on_event(e);
       got.insert(got.end(), r.keys.begin(), r.keys.end());
-      toggles += r.toggle_fullscreen ? 1 : 0;
+      toggles += r.action == host::WindowAction::ToggleFullscreen ? 1 : 0;
     }
     EXPECT_EQ(got, c.want) << c.what;
     EXPECT_EQ(toggles, c.toggles) << c.what;

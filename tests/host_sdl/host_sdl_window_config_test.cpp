@@ -12,6 +12,7 @@
 
 namespace {
 
+using host::ScaleMode;
 using host::WindowConfig;
 
 TEST(host_sdl_window_config, ParsesItsOwnLinesAndIgnoresTheRest) {
@@ -29,6 +30,10 @@ TEST(host_sdl_window_config, ParsesItsOwnLinesAndIgnoresTheRest) {
       {"width=99999999999999999999\n", {}},               // overflows
       {"garbage\n=\nwidth\n[window]\n", {}},
       {"width=1024\nwidth=abc\n", {1024, 720, false}},  // a later broken line keeps the good one
+      {"scale=integer\nvolume=40\nmute=1\n", {960, 720, false, ScaleMode::Integer, 40, true}},
+      {"scale=smooth\nvolume=0\n", {960, 720, false, ScaleMode::Smooth, 0, false}},
+      {"scale=blurry\nvolume=101\nmute=2\n", {}},  // unknown mode, out of range
+      {"volume=-5\nvolume=5x\nscale=\n", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(host::parse_window_config(c.text), c.want) << c.text;
 }
@@ -39,7 +44,7 @@ TEST(host_sdl_window_config, SaveThenLoadCreatingTheFolder) {
   std::filesystem::remove_all(dir);
   const std::string path = (dir / "mp64" / "window.conf").string();
   EXPECT_EQ(host::load_window_config(path), WindowConfig{});  // missing: the defaults
-  const WindowConfig c{1111, 777, true};
+  const WindowConfig c{1111, 777, true, ScaleMode::Smooth, 30, true};
   ASSERT_TRUE(host::save_window_config(path, c));
   EXPECT_EQ(host::load_window_config(path), c);
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));

@@ -3,20 +3,30 @@
 // machine's own (same indexed frame), a 320 x 200 mode fills the 4:3 area,
 // keys and pointer moves sent through SDL and the X server reach the
 // program, the program's own pointer moves move the host pointer, Alt+Enter
-// and F11 belong to the window and are remembered, and closing the window
-// switches the machine off.
+// and F11 belong to the window and are remembered, closing the window
+// switches the machine off; the window's keys (a screenshot, pause) and a
+// click pressed and released within one pump.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/shot_file.h"
 #include "host/sdl/window_config.h"
 #include "pc/mouse/mouse_driver.h"
 #include "pc/power.h"
 #include "pc/standard_pc.h"
 #include "pc/video/picture.h"
+#include "pc/video/png_writer.h"
 #include "pc/video/vga.h"
 #include "tests/host_sdl/polling_program.h"
 #include "tests/host_sdl/xvfb_display.h"
@@ -85,8 +95,7 @@ class host_sdl_window : public ::testing::Test {
     host.reset();
   }
   // Opens the window on the machine; remembers into the test's folder.
-  host::SdlHost& open(bool remember = false) {
-    host::SdlOptions options;
+  host::SdlHost& open(bool remember = false, host::SdlOptions options = {}) {
     options.remember = remember;
     options.config_file = dir.file("window.conf");
     host = host::make_sdl_host(*m, options);
@@ -256,6 +265,148 @@ TEST_F(host_sdl_window, FullScreenChoiceIsTheWindowsAndIsRemembered) {
   EXPECT_EQ(saved.height, 720);
   host::SdlHost& again = open(/*remember=*/true);
   EXPECT_TRUE(again.video().fullscreen());
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(host_sdl_window, ScreenshotKeyWritesTheHeadlessPngIntoThePicturesFolder) {
+  const std::string pictures = dir.file("Pictures");
+  std::filesystem::create_directory(pictures);
+  ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  open();
+  PollingProgram p(*m);
+  p.draw_mode_12h();
+  std::string want;
+  p.each_pass = [&](PollingProgram& self) {
+    if (self.passes == 3) {
+      want = [&] {
+        auto png = pc::video::encode_png(pc::video::render_picture(vga()), host::zlib_deflate);
+        return std::string(png.begin(), png.end());
+      }();
+      push_key(SDL_SCANCODE_F5, KMOD_LCTRL);
+      push_key(SDL_SCANCODE_F5, KMOD_LCTRL);
+    }
+    if (self.passes == 10) self.m.power_off(0);
+  };
+  EXPECT_EQ(run(p), 0);
+  ::unsetenv("XDG_PICTURES_DIR");
+  EXPECT_TRUE(p.keys.empty()) << "Ctrl+F5 is the window's";
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(file_bytes(pictures + "/mp64_0001.png"), want) << "the same PNG as a script's shot";
+  EXPECT_EQ(file_bytes(pictures + "/mp64_0002.png"), want) << "a second press, a new name";
+  EXPECT_LT(want.size(), 20000u);
+}
+
+TEST_F(host_sdl_window, PauseStopsTheMachinesClockAndSaysSoInTheTitle) {
+  host::SdlHost& h = open();
+  PollingProgram p(*m);
+  p.draw_mode_12h();
+  pc::Nanos paused_at = 0, resumed_at = 0;
+  std::atomic<bool> saw_pause{false};
+  std::string title_while_paused;
+  std::thread resumer;
+  p.each_pass = [&](PollingProgram& self) {
+    if (self.passes == 3) {
+      paused_at = self.m.now();
+      push_key(SDL_SCANCODE_PAUSE);
+      // The program does not run while paused: another thread looks and resumes.
+      resumer = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        saw_pause = h.paused();
+        title_while_paused = SDL_GetWindowTitle(h.video().window());
+        push_key(SDL_SCANCODE_F12, KMOD_LCTRL);
+      });
+    }
+    if (self.passes == 4) resumed_at = self.m.now();
+    if (self.passes == 6) self.m.power_off(0);
+    if (self.passes > kGiveUp) self.m.power_off(99);
+  };
+  EXPECT_EQ(run(p), 0);
+  if (resumer.joinable()) resumer.join();
+  EXPECT_TRUE(saw_pause);
+  EXPECT_NE(title_while_paused.find("paused"), std::string::npos) << title_while_paused;
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(h.video().window())), "Murmur Post #64");
+  // 400 ms went by on the wall; the machine's clock moved on by about one pass.
+  EXPECT_LT(resumed_at - paused_at, 100 * pc::kMilli);
+  EXPECT_TRUE(p.keys.empty());
+}
+
+TEST_F(host_sdl_window, AClickReleasedWithinOnePumpIsStillSeen) {
+  host::SdlHost& h = open();
+  PollingProgram p(*m);
+  p.draw_mode_12h();
+  p.setup_mouse();
+  int pressed_seen = 0, released_after = 0;
+  p.each_pass = [&](PollingProgram& self) {
+    if (self.passes == 3) {
+      const host::Point at = host::window_point_of(h.video().picture_area(), 200, 100);
+      push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, at.x, at.y);
+      push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, at.x, at.y);  // 0 ms later
+    }
+    if (self.passes > 3 && self.buttons == 1) ++pressed_seen;
+    if (pressed_seen && self.buttons == 0 && !released_after) released_after = self.passes;
+    if (self.passes == 20) self.m.power_off(0);
+  };
+  EXPECT_EQ(run(p), 0);
+  EXPECT_GE(pressed_seen, 1) << "the press reached the program";
+  EXPECT_GT(released_after, 0) << "and so did the release, after it";
+}
+
+TEST_F(host_sdl_window, IntegerScalingUsesWholeMultiplesAndTheMouseFollows) {
+  host::SdlOptions options;
+  options.scale = host::ScaleMode::Integer;
+  host::SdlHost& h = open(/*remember=*/true, options);
+  PollingProgram p(*m);
+  p.draw_mode_12h();
+  host::Rect area;
+  p.each_pass = [&](PollingProgram& self) {
+    if (self.passes == 3) {
+      area = h.video().picture_area();
+      push_key(SDL_SCANCODE_S, KMOD_LCTRL | KMOD_LALT);  // on to smooth
+    }
+    if (self.passes == 8) self.m.power_off(0);
+  };
+  EXPECT_EQ(run(p), 0);
+  // 640 x 480 in 960 x 720: factor 1, centred.
+  EXPECT_EQ(area, (host::Rect{160, 120, 640, 480}));
+  EXPECT_EQ(h.video().scale(), host::ScaleMode::Smooth);
+  EXPECT_EQ(h.video().picture_area(), (host::Rect{0, 0, 960, 720}));
+  m->set_host(nullptr);
+  host.reset();
+  EXPECT_EQ(host::load_window_config(dir.file("window.conf")).scale, host::ScaleMode::Smooth);
+}
+
+TEST_F(host_sdl_window, RecordingKeepsTheCardsSamplesAndTheVolumeIsRemembered) {
+  host::SdlOptions options;
+  options.capture_dir = dir.path();
+  host::SdlHost& h = open(/*remember=*/true, options);
+  const pc::AudioFormat format{22050, 1, 8};
+  const std::vector<uint8_t> samples = {0x80, 0xFF, 0x00, 0xC0};
+  push_key(SDL_SCANCODE_F6, KMOD_LCTRL);  // start recording
+  for (int i = 0; i < 3; ++i) push_key(SDL_SCANCODE_F8, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_F7, KMOD_LCTRL);  // mute
+  h.pump(*m);
+  EXPECT_TRUE(h.recording());
+  EXPECT_EQ(h.volume(), 70);
+  EXPECT_TRUE(h.muted());
+  EXPECT_NE(std::string(SDL_GetWindowTitle(h.video().window())).find("recording"),
+            std::string::npos);
+  h.audio(format, samples.data(), samples.size());
+  push_key(SDL_SCANCODE_F6, KMOD_LCTRL);  // stop
+  h.pump(*m);
+  EXPECT_FALSE(h.recording());
+  // The file holds what the card played, whatever the volume.
+  const std::string wav = file_bytes(dir.file("mp64_0001.wav"));
+  ASSERT_EQ(wav.size(), 44u + samples.size());
+  EXPECT_EQ(wav.substr(44), std::string(samples.begin(), samples.end()));
+  m->set_host(nullptr);
+  host.reset();
+  const host::WindowConfig saved = host::load_window_config(dir.file("window.conf"));
+  EXPECT_EQ(saved.volume, 70);
+  EXPECT_TRUE(saved.mute);
 }
 
 }  // namespace

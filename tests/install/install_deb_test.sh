@@ -23,6 +23,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | grep -q 'libsdl2-2\.0-0' || fail "Depends lacks libsdl2-2.0-0: $depends"
 echo "$depends" | grep -q -- '-dev' && fail "Depends names a build package: $depends"
 echo "$depends" | grep -q 'libc6' || fail "Depends lacks libc6: $depends"
+twice=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | uniq -d)
+[ -z "$twice" ] || fail "Depends names $twice twice: $depends"
+
+# lintian: no errors; what it still says (warnings, notes) is printed.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || true
+  if grep -q '^E:' "$tmp/lintian"; then
+    grep '^E:' "$tmp/lintian" >&2
+    fail "lintian reports errors"
+  fi
+  grep -E '^[WI]:' "$tmp/lintian" | sed 's/^/install_deb: lintian says /' || true
+else
+  echo "install_deb: lintian is missing; the package was not checked"
+fi
 
 root=$tmp/root
 dpkg -x "$deb" "$root"
@@ -33,6 +47,10 @@ reader=$root/usr/share/mp64/MP#64.EXE
 [ -f "$root/usr/share/applications/murmur-post-64.desktop" ] || fail "no desktop entry"
 [ -f "$root/usr/share/icons/hicolor/48x48/apps/murmur-post-64.png" ] || fail "no icon"
 [ -f "$root/usr/share/man/man1/murmur-post-64.1.gz" ] || fail "no manual page"
+[ -s "$root/usr/share/doc/mp64/copyright" ] || fail "no copyright file"
+for exe in "$reader" "$root"/usr/bin/mp64*; do
+  if readelf -S "$exe" | grep -q '\.symtab'; then fail "$exe is not stripped"; fi
+done
 [ "$("$launcher" --version)" = "murmur-post-64 $version" ] || fail "the launcher's --version"
 
 mkdir -p "$tmp/run" "$tmp/home"

@@ -25,7 +25,12 @@ done
 for f in bin/murmur-post-64 bin/mp64pack bin/mp64dcl bin/mp64play bin/mp64kit share/mp64/MP#64.EXE; do
   [ -x "$p/$f" ] || fail "$f is not executable"
 done
-cmp -s "$build/bin/MP#64.EXE" "$p/share/mp64/MP#64.EXE" || fail "the installed MP#64.EXE differs from the built one"
+# The installed reader: the program stripped, the built reader's archive after it.
+archive=$build/issues/mp64_demo/archive.bin
+tail -c "$(stat -c %s "$archive")" "$p/share/mp64/MP#64.EXE" | cmp -s - "$archive" ||
+  fail "the installed MP#64.EXE does not end in the demo issue's archive"
+if readelf -S "$p/share/mp64/MP#64.EXE" | grep -q '\.symtab'; then fail "the installed MP#64.EXE is not stripped"; fi
+[ -s "$p/share/doc/mp64/copyright" ] || fail "no copyright file"
 for doc in "$(dirname "$0")"/../../docs/*.md; do
   [ -f "$p/share/doc/mp64/$(basename "$doc")" ] || fail "docs/$(basename "$doc") is not installed"
 done
@@ -54,6 +59,12 @@ desktop=$p/share/applications/murmur-post-64.desktop
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ -x "$p/bin/$exec_name" ] || fail "the desktop entry starts $exec_name, which is not installed"
 [ "$(sed -n 's/^Icon=//p' "$desktop")" = murmur-post-64 ] || fail "the desktop entry names another icon"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+else
+  echo "install_tree: desktop-file-validate (desktop-file-utils) is missing; the entry was not validated"
+fi
 
 # --help answers with the usage, --version with the project's version.
 check_version() {  # EXE EXPECTED

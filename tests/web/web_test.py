@@ -99,6 +99,7 @@ def wait_for(what, test, timeout):
 
 CANVAS_DIGEST = """(() => {
   const c = document.getElementById('screen');
+  if (!c) return [0, 0, 0];  // a page still loading (after a navigation or reload)
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   let h = 0x811C9DC5;
   for (let i = 0; i < d.length; i += 4)
@@ -259,6 +260,49 @@ def main():
         s.call("Page.reload")
         page.wait_screen("title1", shots["title1"])
         print("web_test: after a reload the stored MP#64.CFG skipped the first-run dialog")
+
+        # The page's own controls: a favicon, mute and volume (kept in the
+        # browser), and in a 1100 x 900 window the picture, the hint and the
+        # export list all in view without scrolling.
+        if not s.evaluate("!!document.querySelector('link[rel~=icon]')"):
+            raise AssertionError("the page has no favicon")
+        sound = s.evaluate("""(() => { document.getElementById('mute').click();
+            const muted = [mp64Stats.muted, localStorage.getItem('mp64.muted')];
+            const v = document.getElementById('volume'); v.value = '40';
+            v.dispatchEvent(new Event('input'));
+            return muted.concat([mp64Stats.muted, mp64Stats.volume,
+                                 localStorage.getItem('mp64.volume')]); })()""")
+        if sound != [True, "1", False, 40, "40"]:
+            raise AssertionError(f"mute, then volume 40 gave {sound}")
+        s.call("Emulation.setDeviceMetricsOverride", width=1100, height=900, deviceScaleFactor=1,
+               mobile=False)
+        layout = s.evaluate("""(() => { document.getElementById('exports').hidden = false;
+            const r = id => document.getElementById(id).getBoundingClientRect();
+            return [r('screen').width, r('screen').bottom, r('exports').bottom, innerHeight,
+                    document.documentElement.scrollWidth, innerWidth]; })()""")
+        if layout[2] > layout[3] or layout[4] > layout[5] or layout[0] < 800:
+            raise AssertionError(f"1100 x 900: picture width, bottom, exports' bottom, height, "
+                                 f"page width, width = {layout}")
+        print(f"web_test: at 1100 x 900 the picture is {layout[0]:.0f} px wide and the export "
+              f"list ends at {layout[2]:.0f} px")
+        s.call("Emulation.clearDeviceMetricsOverride")
+
+        # Quitting: the text screen the program leaves, and a button to start again.
+        page.key("Space")
+        page.wait_screen("title2", shots["title2"])
+        page.key("Space")
+        page.wait_screen("contents", shots["contents"])
+        page.key("Esc")
+        wait_for("the reader's end", lambda: json.loads(page.stats()).get("ended") is not None, 20)
+        width, height, _ = page.digest()
+        if (width, height) == (640, 480):
+            raise AssertionError("after quitting the canvas still shows the graphics screen")
+        if s.evaluate("document.getElementById('restart').hidden"):
+            raise AssertionError("no restart button after the end")
+        s.evaluate("document.getElementById('restart').click()")
+        page.wait_screen("title1", shots["title1"])
+        print(f"web_test: after quitting the canvas shows the {width} x {height} text screen; "
+              f"'Start again' started the reader anew")
         errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"]
         if errors:
             raise AssertionError(f"the page threw: {errors[0]['params']}")

@@ -234,7 +234,8 @@ std::array<std::array<uint8_t, 256>, 4> make_pointer_images() {
           from_rows(save, "o#gkw", values)};
 }
 
-Interface make_interface(const Palette& portrait_colours, const Font& font) {
+Interface make_interface(const Palette& portrait_colours, const Font& font,
+                         const Masthead& masthead) {
   std::array<bool, 256> fixed{};
   Palette palette = interface_fixed_palette(fixed);
   size_t next = 0;
@@ -264,12 +265,14 @@ Interface make_interface(const Palette& portrait_colours, const Font& font) {
     const int x = int(seed >> 8) % 640, y = int(seed >> 20) % 40;
     pic.at(x, y) = uint8_t(0x21 + (i % 3));
   }
-  const std::string logo = "MURMUR POST";
+  // The number follows the name (the demo's 11 letters put it at x = 298).
+  const std::string& logo = masthead.name;
+  const int number_x = 20 + int(logo.size()) * 24 + 14;
   draw_text(pic, font, logo, 22, 5, kLogoShadow, 3, 3);
   draw_text(pic, font, logo, 20, 3, kLogo, 3, 3);
-  draw_text(pic, font, "#64", 300, 15, kLogoShadow, 2, 2);
-  draw_text(pic, font, "#64", 298, 13, colour::kHeading, 2, 2);
-  draw_text(pic, font, "lemezes magazin", 430, 34, 0x22);
+  draw_text(pic, font, masthead.number, number_x + 2, 15, kLogoShadow, 2, 2);
+  draw_text(pic, font, masthead.number, number_x, 13, colour::kHeading, 2, 2);
+  draw_text(pic, font, masthead.tagline, 430, 34, 0x22);
 
   // The header line (titles and page numbers are drawn over it) and the
   // dark working area with a metal frame.
@@ -294,7 +297,7 @@ Interface make_interface(const Palette& portrait_colours, const Font& font) {
       text_mask(font, "SAVE"),  text_mask(font, "DOS")};
   for (size_t i = 0; i < kButtons.size(); ++i)
     draw_button(pic, kButtons[i], symbols[i], colour::kSymbol, colour::kSymbolEdge);
-  draw_text(pic, font, "mp64kit", 560, 440, uint8_t(kMetalFirst + 11));
+  draw_text(pic, font, masthead.signature, 560, 440, uint8_t(kMetalFirst + 11));
 
   // The 14 images: raised as the picture shows them, then pressed.
   const int order[14][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 0}, {2, 1}, {3, 0},

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/kit/image.h"
@@ -47,9 +48,20 @@ struct Interface {
 // the portraits' colours.
 Palette interface_fixed_palette(std::array<bool, 256>& fixed);
 
+// The header band's and button bar's texts in font bytes: the name large
+// (3x), the number after it (2x), the tagline and the signature plain.
+struct Masthead {
+  std::string name = "MURMUR POST", number = "#64", tagline = "lemezes magazin";
+  std::string signature = "mp64kit";
+};
+// Room for each, in characters, so that they neither overlap nor leave the band.
+inline constexpr size_t kMastheadNameRoom = 11, kMastheadNumberRoom = 4;
+inline constexpr size_t kMastheadTaglineRoom = 25, kMastheadSignatureRoom = 9;
+
 // Draws the interface. `portrait_colours` fills the free palette entries
-// (make_palette over all portraits); `font` writes the logo and the labels.
-Interface make_interface(const Palette& portrait_colours, const std::array<uint8_t, 4096>& font);
+// (make_palette over all portraits); `font` writes the masthead and the labels.
+Interface make_interface(const Palette& portrait_colours, const std::array<uint8_t, 4096>& font,
+                         const Masthead& masthead = {});
 
 // The 768 bytes of MainPalette for an interface palette.
 std::array<uint8_t, 768> main_palette_of(const Palette& picture_palette);

@@ -104,6 +104,30 @@ struct Builder {
   }
 };
 
+// One masthead text in font bytes, refused when it has no room.
+std::string masthead_text(const Builder& b, const std::string& utf8, size_t room, const char* what,
+                          int line) {
+  std::string bytes;
+  for (const SourceLine& l : decode_utf8_lines(utf8, b.outline_file))
+    for (size_t c = 0; c < l.text.size(); ++c)
+      bytes += to_font_bytes(l.text[c], b.outline_file, line, int(c) + 1);
+  if (bytes.size() > room)
+    fail(where(b.outline_file, line, 1) + ": the masthead's " + what + " has room for " +
+         std::to_string(room) + " characters; it has " + std::to_string(bytes.size()));
+  return bytes;
+}
+
+Masthead masthead_of(const Builder& b, const MastheadSource& m) {
+  Masthead out;
+  out.name = masthead_text(b, m.name, kMastheadNameRoom, "name", m.line);
+  out.number = masthead_text(b, m.number, kMastheadNumberRoom, "number", m.line);
+  out.tagline = masthead_text(b, m.tagline, kMastheadTaglineRoom, "tagline", m.line);
+  out.signature =
+      masthead_text(b, m.signature, kMastheadSignatureRoom, "signature", m.signature_line);
+  if (out.name.empty()) fail(where(b.outline_file, m.line, 1) + ": the masthead's name is empty");
+  return out;
+}
+
 }  // namespace
 
 BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir,
@@ -158,7 +182,8 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
   interface_fixed_palette(fixed);
   int free_entries = 0;
   for (size_t i = 1; i < 256; ++i) free_entries += !fixed[i];
-  const Interface ui = make_interface(make_palette(all, free_entries), b.font);
+  const Interface ui =
+      make_interface(make_palette(all, free_entries), b.font, masthead_of(b, o.masthead));
   b.emit("interface " + b.write("interface.pcx", bytes_of(encode_pcx(ui.picture))));
   b.emit("table main_palette " +
          b.write("main_palette.bin", std::string(ui.main_palette.begin(), ui.main_palette.end())));

@@ -75,7 +75,17 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
       need(2, "title2 SOURCE"), o.title2 = w[1];
     else if (k == "backdrop")
       need(2, "backdrop SOURCE"), o.backdrop = w[1];
-    else if (k == "module1" || k == "module2") {
+    else if (k == "masthead") {
+      need(4, "masthead \"NAME\" \"NUMBER\" \"TAGLINE\"");
+      o.masthead.name = w[1];
+      o.masthead.number = w[2];
+      o.masthead.tagline = w[3];
+      o.masthead.line = number;
+    } else if (k == "signature") {
+      need(2, "signature \"TEXT\"");
+      o.masthead.signature = w[1];
+      o.masthead.signature_line = number;
+    } else if (k == "module1" || k == "module2") {
       need(3, "moduleN \"Title\" SOURCE");
       (k == "module1" ? o.module1 : o.module2) = {w[1], w[2], number};
     } else if (k == "portrait") {

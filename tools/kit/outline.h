@@ -14,12 +14,21 @@ struct NamedSource {
   int line = 0;
 };
 
+// The texts the kit draws into the interface's header band and button bar
+// (UTF-8 here; the defaults are the demo issue's).
+struct MastheadSource {
+  std::string name = "MURMUR POST", number = "#64", tagline = "lemezes magazin";
+  std::string signature = "mp64kit";
+  int line = 0, signature_line = 0;  // where the outline set them (0: defaults)
+};
+
 struct IssueOutline {
   Outline contents;
   std::vector<std::string> fonts;  // empty: the kit's default Debian fonts
   std::string title1, title2, backdrop = "@backdrop";
   NamedSource module1, module2;
   std::vector<NamedSource> portraits;
+  MastheadSource masthead;
 };
 
 // Words of a line: blanks separate, "..." keeps blanks (and \" a quote).
