@@ -21,6 +21,9 @@ struct HostOptions {
   bool dos_dir_given = false;        // --dos-dir: no per-user folder (host/common/dos_folder.h)
   bool help = false;
   bool version = false;
+  // --unpack DIR / --edition DIR [--unlocked]: write the issue out instead of running.
+  std::string unpack_dir, edition_dir;
+  bool unlocked = false;
 };
 
 // Parses argv[1..]; `exe_dir` is the executable's folder, the default DOS
