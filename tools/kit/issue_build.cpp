@@ -207,7 +207,7 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
     max_width = std::max(max_width, img.width);
     portraits.emplace(p.name, std::move(img));
   }
-  if (!portraits.count("MUSIC"))
+  if (!kept_tables && !portraits.count("MUSIC"))
     fail(b.outline_file + ": the music chooser needs a portrait named MUSIC");
   if (portraits.size() > 64)
     fail(b.outline_file + ": at most 64 portraits fit the reader's directory");
@@ -251,7 +251,9 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
     main[i] = {uint8_t(main_palette[i * 3] << 2), uint8_t(main_palette[i * 3 + 1] << 2),
                uint8_t(main_palette[i * 3 + 2] << 2)};
   std::map<std::string, PortraitSize> sizes;
-  for (const auto& [name, img] : portraits) {
+  for (const NamedSource& p : o.portraits) {  // the directory in outline order
+    const std::string& name = p.name;
+    const RgbaImage& img = portraits.at(name);
     const auto ready = ready_cels.find(name);
     const std::vector<uint8_t> cel =
         ready != ready_cels.end()
