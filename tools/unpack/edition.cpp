@@ -162,8 +162,8 @@ struct Edition {
       size_t i = start;
       for (; i < end && bytes[i] != 0x1A; ++i) {
         const uint8_t b = bytes[i];
-        if (!line_started) line_heading = b == kHeadingByte, line_started = true;
         if (b == 0x0A) continue;
+        if (!line_started) line_heading = b == kHeadingByte, line_started = true;
         if (b == 0x0D) {
           end_line();
           if (int(page.lines.size()) == kLinesPerPage) break;
