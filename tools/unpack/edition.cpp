@@ -44,6 +44,22 @@ std::string glyph_text(uint8_t b) {
   return kit::to_utf8(std::u32string(1, c == 0 ? U' ' : c));
 }
 
+std::string json_string(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\', out += c;
+    } else if (uint8_t(c) < 0x20) {
+      char u[8];
+      std::snprintf(u, sizeof u, "\\u%04x", unsigned(uint8_t(c)));
+      out += u;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 std::string two_digits(int n) {
   char s[16];
   std::snprintf(s, sizeof s, "%02d", n);
@@ -60,6 +76,7 @@ std::string hex_colour(const std::array<uint8_t, 768>& palette, int index) {
 
 struct Page {
   std::vector<std::string> lines;  // HTML of each line
+  std::vector<std::string> text;   // the same lines as plain text
   std::vector<bool> heading;       // the line starts in the heading colour
 };
 
@@ -136,7 +153,7 @@ struct Edition {
     std::vector<Page> pages;
     for (size_t start : starts) {
       Page page;
-      std::string line;
+      std::string line, text;
       std::string colour;  // "" normal, "h" heading, "e" emphasis
       bool open_span = false, line_heading = false, line_started = false;
       int column = 0;
@@ -144,18 +161,19 @@ struct Edition {
         if (open_span) line += "</span>", open_span = false;
         colour = c;
       };
-      auto glyph = [&](const std::string& text) {
+      auto glyph = [&](const std::string& html) {
         if (!colour.empty() && !open_span) {
           line += "<span class=\"" + colour + "\">";
           open_span = true;
         }
-        line += text;
+        line += html;
       };
       auto end_line = [&] {
         if (open_span) line += "</span>", open_span = false;
         page.lines.push_back(line);
+        page.text.push_back(text);
         page.heading.push_back(line_heading);
-        line.clear();
+        line.clear(), text.clear();
         line_started = false, line_heading = false;
         column = 0;
       };
@@ -178,6 +196,7 @@ struct Edition {
           --i;
         } else {
           glyph(html_escape(glyph_text(b)));
+          text += glyph_text(b);
           ++column;
         }
       }
@@ -187,9 +206,28 @@ struct Edition {
     return pages;
   }
 
+  // search.json: every shown article's lines, page by page, for the web
+  // page's text view and search.
+  std::string search_index = "[";
+
+  void index_article(const Entry& e, const std::vector<Page>& pages) {
+    search_index += std::string(search_index.size() > 1 ? ",\n" : "\n") +
+                    "{\"entry\": " + std::to_string(e.source->line) + ", \"title\": " +
+                    json_string(e.names.title) + ", \"author\": " + json_string(e.names.author) +
+                    ", \"href\": " + json_string(e.page) + ", \"pages\": [";
+    for (size_t p = 0; p < pages.size(); ++p) {
+      search_index += p ? ", [" : "[";
+      for (size_t l = 0; l < pages[p].text.size(); ++l)
+        search_index += (l ? ", " : "") + json_string(pages[p].text[l]);
+      search_index += "]";
+    }
+    search_index += "]}";
+  }
+
   std::string article_page(const Entry& e, const Entry* prev, const Entry* next) {
     const std::string root = "../";
     const std::vector<Page> pages = article_pages(e.source->bytes, root);
+    index_article(e, pages);
     std::string turn = "<nav class=\"turn\" aria-label=\"Lapozás\">";
     if (prev)
       turn += "<a rel=\"prev\" href=\"" + root + prev->page + "\">&larr; " +
@@ -354,6 +392,7 @@ Folder make_edition(const IssueImage& image, const data::IssueData& issue, bool 
   body += "</ul>\n</section>\n</main>\n";
   ed.files.insert(ed.files.begin(), {"index.html", ed.document(kMasthead, "", body)});
   ed.files.push_back({"style.css", ed.style()});
+  ed.files.push_back({"search.json", ed.search_index + "\n]\n"});
   ed.files.push_back({"font/mp64.ttf", glyph_font_ttf(issue.glyph_font, "MP64")});
   return ed.files;
 }
