@@ -91,6 +91,10 @@ def main():
         if turned["lines"] != article["pages"][1]:
             raise AssertionError(f"after the turn the text view shows {turned['lines'][:3]}...")
         print(f"text_view_test: after the page turn, page 2: {len(turned['lines'])} lines")
+        if os.environ.get("MP64_TEXT_SHOT"):  # a look at the page, for people
+            import base64
+            shot = s.call("Page.captureScreenshot", format="png", captureBeyondViewport=True)
+            open(os.environ["MP64_TEXT_SHOT"], "wb").write(base64.b64decode(shot["data"]))
 
         # A word found in only some articles: the longest of another article's text.
         other = edition[-1]
