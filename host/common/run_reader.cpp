@@ -66,8 +66,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
       return kExitUsage;
     }
     // The archive a run would read: MP#64.EXE in the DOS folder, else this file.
-    const std::string file =
-        opts->dos_dir_given ? opts->machine.dos_dir + "/MP#64.EXE" : exe_path;
+    const std::string file = opts->dos_dir_given ? opts->machine.dos_dir + "/MP#64.EXE" : exe_path;
     return writer(*opts, file);
   }
   // An installed reader keeps its files in the per-user folder and names

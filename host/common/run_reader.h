@@ -28,7 +28,6 @@ using IssueWriter = std::function<int(const HostOptions&, const std::string& arc
 int run_reader(const std::vector<std::string>& args, const std::string& exe_path,
                const ProgramEntry& program, const IssueWriter& writer = {});
 // The same from main's arguments.
-int run_reader(int argc, char** argv, const ProgramEntry& program,
-               const IssueWriter& writer = {});
+int run_reader(int argc, char** argv, const ProgramEntry& program, const IssueWriter& writer = {});
 
 }  // namespace host

@@ -19,7 +19,11 @@ struct Case {
 
 const Case kCases[] = {
     {"plain lines", "Alma\r\nK\x94rte\r\n\x1A", "Alma\nKörte\n"},
-    {"heading", "\xAB" + std::string(35, ' ') + "Fejl\x82" "c\xAC\r\n\x1A", "# Fejléc\n"},
+    {"heading",
+     "\xAB" + std::string(35, ' ') +
+         "Fejl\x82"
+         "c\xAC\r\n\x1A",
+     "# Fejléc\n"},
     {"emphasis", "a \xADkiemelt\xAC sz\x94veg\r\n\x1A", "a *kiemelt* szöveg\n"},
     {"the second place of o with double acute", "\x8B\x93\r\n\x1A", "\\x8Bő\n"},
     {"control bytes and a stray colour byte", "\x01\x09\xAC\r\n\x1A", "\\x01\\x09\\xAC\n"},
@@ -50,7 +54,8 @@ TEST(KeptArticle, EmphasisAcrossAPageBreakIsOpenedAgain) {
 // Any bytes at all come back: the kept source is a lossless form.
 TEST(KeptArticle, AnyBytesComeBackExactly) {
   std::mt19937 rng(64);
-  const std::string alphabet = std::string("\r\n\x1A\xAB\xAC\xAD\xFD*\\#@% .ABCabc\x8B\x93\x01\xFF", 24);
+  const std::string alphabet =
+      std::string("\r\n\x1A\xAB\xAC\xAD\xFD*\\#@% .ABCabc\x8B\x93\x01\xFF", 24);
   for (int round = 0; round < 2000; ++round) {
     std::string bytes;
     const int n = int(rng() % 200);
@@ -77,8 +82,8 @@ TEST(KeptContents, LinesComeBackAndAWrongWidthIsRefused) {
 }
 
 TEST(KeptArticle, BrokenDirectivesAreRefusedWithTheirPlace) {
-  for (const char* bad : {"@portrait\n", "@portrait A B C\n", "@portrait TOOLONGNAME 1\n",
-                          "@noend\nmore text\n"}) {
+  for (const char* bad :
+       {"@portrait\n", "@portrait A B C\n", "@portrait TOOLONGNAME 1\n", "@noend\nmore text\n"}) {
     try {
       kit::kept_article_bytes(bad, "a.txt");
       ADD_FAILURE() << bad << " was taken";

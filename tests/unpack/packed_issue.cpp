@@ -33,7 +33,8 @@ PackedReader pack_manifest(const std::string& manifest_path) {
     std::memcpy(r.data.cel_directory[i].name.data(), packed.cels[i].name.data(), 12);
     r.data.cel_directory[i].offset = packed.cels[i].offset;
   }
-  for (const pack::IssueTable& t : packed.tables) r.data.tables.push_back({t.name, t.payload.bytes});
+  for (const pack::IssueTable& t : packed.tables)
+    r.data.tables.push_back({t.name, t.payload.bytes});
   r.file.assign(100, 0x90);  // the program's own bytes before the archive
   r.file.insert(r.file.end(), packed.archive.begin(), packed.archive.end());
   return r;

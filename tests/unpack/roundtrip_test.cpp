@@ -59,7 +59,8 @@ TEST_P(RoundTrip, PayloadsAndFolderComeBackExactly) {
   const Folder folder1 = issue_out::make_kit_folder(image1);
   issue_out::write_folder(work.file("unpacked"), folder1);
 
-  const PackedReader second = unpack_test::pack_kit_folder(work.file("unpacked"), work.file("kit2"));
+  const PackedReader second =
+      unpack_test::pack_kit_folder(work.file("unpacked"), work.file("kit2"));
   ASSERT_FALSE(second.file.empty());
   const IssueImage image2 = issue_out::read_issue_image(second.data, second.file);
 
@@ -76,8 +77,7 @@ TEST_P(RoundTrip, PayloadsAndFolderComeBackExactly) {
     EXPECT_EQ(image1.cels[i].name, image2.cels[i].name);
     EXPECT_TRUE(image1.cels[i].bytes == image2.cels[i].bytes) << image1.cels[i].name;
   }
-  for (size_t b = 1; b < 8; ++b)
-    EXPECT_TRUE(image1.blocks[b] == image2.blocks[b]) << "block " << b;
+  for (size_t b = 1; b < 8; ++b) EXPECT_TRUE(image1.blocks[b] == image2.blocks[b]) << "block " << b;
   EXPECT_EQ(first.data.contents_text, second.data.contents_text);
   EXPECT_EQ(first.data.entry_kinds, second.data.entry_kinds);
   ASSERT_EQ(first.data.tables.size(), second.data.tables.size());
@@ -123,8 +123,9 @@ TEST(UnpackedFolder, KeepsMarkupEscapesAndPicturesReadable) {
     EXPECT_NE(markup->find(want), std::string::npos) << want;
   const std::string* kept = find_file(f, "articles/megtartva.txt");
   ASSERT_NE(kept, nullptr);
-  for (const char* want : {"\\x8B a második", "\\x01 vezérlőbájt", "\\xACnyers zárás, *nyitva \\xAD még*",
-                           "\\xAB fejléc", "\\x23 nem fejléc, @page", "@portrait LOGO 0\n@noend\n"})
+  for (const char* want :
+       {"\\x8B a második", "\\x01 vezérlőbájt", "\\xACnyers zárás, *nyitva \\xAD még*",
+        "\\xAB fejléc", "\\x23 nem fejléc, @page", "@portrait LOGO 0\n@noend\n"})
     EXPECT_NE(kept->find(want), std::string::npos) << want;
   // Palette PNGs only: no PCX or CEL beside them for a kit-made issue.
   for (const auto& file : f) {
@@ -151,7 +152,8 @@ TEST(DamagedArchive, IsRefusedWithWhatIsWrong) {
       {"bad dictionary byte",
        [&](PackedReader& r) { r.file[start + first_entry_offset(r) + 1] = 9; },
        "does not decompress"},
-      {"stream cut inside", [&](PackedReader& r) { r.data.block_table[5] = -r.data.block_table[0] - 3; },
+      {"stream cut inside",
+       [&](PackedReader& r) { r.data.block_table[5] = -r.data.block_table[0] - 3; },
        "does not decompress"},
       {"offset outside", [&](PackedReader& r) { r.data.block_table[1] = 1 << 30; }, "outside"},
   };
@@ -162,7 +164,8 @@ TEST(DamagedArchive, IsRefusedWithWhatIsWrong) {
       issue_out::read_issue_image(r.data, r.file);
       ADD_FAILURE() << c.what << ": accepted";
     } catch (const issue_out::IssueOutError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.what << ": " << e.what();
     }
   }
 }
@@ -170,10 +173,12 @@ TEST(DamagedArchive, IsRefusedWithWhatIsWrong) {
 TEST(FolderOut, RefusesANonEmptyFolderAndLeavesItAlone) {
   TempDir work;
   work.write("mine.txt", "keep me");
-  EXPECT_THROW(issue_out::write_folder(work.path(), {{"outline.txt", "x"}}), issue_out::IssueOutError);
+  EXPECT_THROW(issue_out::write_folder(work.path(), {{"outline.txt", "x"}}),
+               issue_out::IssueOutError);
   EXPECT_EQ(work.read("mine.txt"), "keep me");
   EXPECT_FALSE(std::filesystem::exists(work.file("outline.txt")));
-  EXPECT_THROW(issue_out::write_folder(work.file("mine.txt"), {{"a", "x"}}), issue_out::IssueOutError);
+  EXPECT_THROW(issue_out::write_folder(work.file("mine.txt"), {{"a", "x"}}),
+               issue_out::IssueOutError);
   EXPECT_THROW(issue_out::write_folder(work.file("no/such/parent"), {{"a", "x"}}),
                issue_out::IssueOutError);
 }

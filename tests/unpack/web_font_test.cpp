@@ -19,7 +19,8 @@ uint32_t be(const std::string& f, size_t at, int bytes) {
 uint32_t sum(const std::string& f, size_t at, size_t length) {
   uint32_t s = 0;
   for (size_t i = 0; i < length; i += 4)
-    for (size_t k = 0; k < 4; ++k) s += (i + k < length ? uint32_t(uint8_t(f[at + i + k])) : 0u) << (24 - 8 * k);
+    for (size_t k = 0; k < 4; ++k)
+      s += (i + k < length ? uint32_t(uint8_t(f[at + i + k])) : 0u) << (24 - 8 * k);
   return s;
 }
 
@@ -62,7 +63,8 @@ TEST(WebFont, TablesCheckOutAndCharactersReachTheirBytes) {
   glyphs[0x41 * 16] = 0x81;       // "A": the two corner pixels of the top row
   glyphs[0x93 * 16 + 15] = 0xFF;  // o with double acute, the byte the texts use
   const Font f = parse(issue_out::glyph_font_ttf(glyphs, "MP64"));
-  for (const char* tag : {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
+  for (const char* tag :
+       {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
     ASSERT_TRUE(f.tables.count(tag)) << tag;
   for (const auto& [tag, t] : f.tables) {
     if (tag == "head") continue;  // its checksum is taken with the adjustment 0
@@ -80,10 +82,10 @@ TEST(WebFont, TablesCheckOutAndCharactersReachTheirBytes) {
   const size_t loca = f.at("loca"), glyf = f.at("glyf");
   const size_t a = glyf + be(f.bytes, loca + 4 * (0x41 + 1), 4);
   EXPECT_EQ(be(f.bytes, a, 2), 2u);
-  EXPECT_EQ(int16_t(be(f.bytes, a + 2, 2)), 0);     // x min
-  EXPECT_EQ(int16_t(be(f.bytes, a + 4, 2)), 704);   // y min: 11 pixels of 64
-  EXPECT_EQ(int16_t(be(f.bytes, a + 6, 2)), 512);   // x max
-  EXPECT_EQ(int16_t(be(f.bytes, a + 8, 2)), 768);   // y max
+  EXPECT_EQ(int16_t(be(f.bytes, a + 2, 2)), 0);    // x min
+  EXPECT_EQ(int16_t(be(f.bytes, a + 4, 2)), 704);  // y min: 11 pixels of 64
+  EXPECT_EQ(int16_t(be(f.bytes, a + 6, 2)), 512);  // x max
+  EXPECT_EQ(int16_t(be(f.bytes, a + 8, 2)), 768);  // y max
   // A blank glyph has no outline.
   EXPECT_EQ(be(f.bytes, loca + 4 * (0x42 + 1), 4), be(f.bytes, loca + 4 * (0x42 + 2), 4));
 }

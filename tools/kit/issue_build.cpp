@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tools/kit/issue_build.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <cctype>
 
 #include "tools/kit/article.h"
 #include "tools/kit/cel.h"
@@ -320,7 +320,8 @@ BuildReport build_issue(const std::string& issue_dir, const std::string& out_dir
   // Title pictures, the setup backdrop.
   for (int t = 1; t <= 2; ++t) {
     IndexedImage shape;
-    const std::vector<uint8_t> pcx = b.picture_pcx(t == 1 ? o.title1 : o.title2, "title", 0, &shape);
+    const std::vector<uint8_t> pcx =
+        b.picture_pcx(t == 1 ? o.title1 : o.title2, "title", 0, &shape);
     if (shape.width != 640 || shape.height != 480)
       fail(b.outline_file + ": title pictures are 640 x 480");
     b.emit("title" + std::to_string(t) + " " +

@@ -43,8 +43,7 @@ std::string parse_line(const std::u32string& t, size_t from, const std::string& 
         ++room, ++i;
         continue;
       }
-      if (n == U'x' && i + 3 < t.size() && hex_digit(t[i + 2]) >= 0 &&
-          hex_digit(t[i + 3]) >= 0) {
+      if (n == U'x' && i + 3 < t.size() && hex_digit(t[i + 2]) >= 0 && hex_digit(t[i + 3]) >= 0) {
         out += char(hex_digit(t[i + 2]) * 16 + hex_digit(t[i + 3]));
         ++room, i += 3;
         continue;
@@ -152,9 +151,8 @@ std::string kept_article_bytes(const std::string& utf8, const std::string& file)
           word += c < 0x80 ? char(c) : '?';
         }
       }
-      bool ok = args.size() == 2 && !args[0].empty() && args[0].size() <= 8 &&
-                !args[1].empty() && args[1].size() <= 3 &&
-                args[1].find_first_not_of("0123456789") == std::string::npos;
+      bool ok = args.size() == 2 && !args[0].empty() && args[0].size() <= 8 && !args[1].empty() &&
+                args[1].size() <= 3 && args[1].find_first_not_of("0123456789") == std::string::npos;
       if (ok)
         for (char& c : args[0]) {
           c = char(std::toupper(uint8_t(c)));

@@ -99,14 +99,14 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
       need(2, "contents FILE"), o.kept_contents = w[1];
     else if (k == "table") {
       need(3, "table NAME FILE");
-      if (w[1].find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+      if (w[1].find_first_not_of(
+              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
           std::string::npos)
         fail(where(file, number, 7) + ": a table name is letters, digits and _");
       for (const NamedSource& t : o.tables)
         if (t.name == w[1]) fail(where(file, number, 7) + ": table " + w[1] + " is given twice");
       o.tables.push_back({w[1], w[2], number});
-    }
-    else if (k == "module1" || k == "module2") {
+    } else if (k == "module1" || k == "module2") {
       need(3, "moduleN \"Title\" SOURCE");
       (k == "module1" ? o.module1 : o.module2) = {w[1], w[2], number};
     } else if (k == "portrait") {

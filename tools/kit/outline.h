@@ -20,9 +20,9 @@ struct IssueOutline {
   std::string title1, title2, backdrop = "@backdrop";
   NamedSource module1, module2;
   std::vector<NamedSource> portraits;
-  std::string interface;              // the interface picture; empty: the kit draws it
-  std::string kept_contents;          // "contents FILE": the contents as laid out
-  std::vector<NamedSource> tables;    // "table NAME FILE": the issue carries exactly these
+  std::string interface;            // the interface picture; empty: the kit draws it
+  std::string kept_contents;        // "contents FILE": the contents as laid out
+  std::vector<NamedSource> tables;  // "table NAME FILE": the issue carries exactly these
 };
 
 // Words of a line: blanks separate, "..." keeps blanks (and \" a quote).

@@ -83,8 +83,8 @@ struct Page {
 struct Entry {
   const ImageEntry* source = nullptr;
   EntryNames names;
-  std::string page;  // "articles/x.html" or "pictures/x.html"
-  std::string image; // pictures: "pictures/x.png"
+  std::string page;   // "articles/x.html" or "pictures/x.html"
+  std::string image;  // pictures: "pictures/x.png"
 };
 
 struct Edition {
@@ -187,9 +187,12 @@ struct Edition {
           if (int(page.lines.size()) == kLinesPerPage) break;
           continue;
         }
-        if (b == kHeadingByte) set_colour("h");
-        else if (b == kEmphasisByte) set_colour("e");
-        else if (b == kNormalByte) set_colour("");
+        if (b == kHeadingByte)
+          set_colour("h");
+        else if (b == kEmphasisByte)
+          set_colour("e");
+        else if (b == kNormalByte)
+          set_colour("");
         else if (b == kPortraitByte) {
           ++i;
           line += portrait_ref(bytes, i, end, column, root);
@@ -212,8 +215,9 @@ struct Edition {
 
   void index_article(const Entry& e, const std::vector<Page>& pages) {
     search_index += std::string(search_index.size() > 1 ? ",\n" : "\n") +
-                    "{\"entry\": " + std::to_string(e.source->line) + ", \"title\": " +
-                    json_string(e.names.title) + ", \"author\": " + json_string(e.names.author) +
+                    "{\"entry\": " + std::to_string(e.source->line) +
+                    ", \"title\": " + json_string(e.names.title) +
+                    ", \"author\": " + json_string(e.names.author) +
                     ", \"href\": " + json_string(e.page) + ", \"pages\": [";
     for (size_t p = 0; p < pages.size(); ++p) {
       search_index += p ? ", [" : "[";
@@ -237,7 +241,8 @@ struct Edition {
       turn += " <a rel=\"next\" href=\"" + root + next->page + "\">" +
               html_escape(next->names.title) + " &rarr;</a>";
     turn += "</nav>\n";
-    std::string body = masthead(root) + turn + "<main>\n<h1>" + html_escape(e.names.title) + "</h1>\n";
+    std::string body =
+        masthead(root) + turn + "<main>\n<h1>" + html_escape(e.names.title) + "</h1>\n";
     if (!e.names.author.empty())
       body += "<p class=\"author\">" + html_escape(e.names.author) + "</p>\n";
     char number[32];
@@ -251,7 +256,8 @@ struct Edition {
               two_digits(int(p) + 1) + "/" + total + "</h2>\n<div class=\"lines\">\n";
       for (size_t l = 0; l < pages[p].lines.size(); ++l) {
         const char* tag = pages[p].heading[l] ? "h3" : "div";
-        body += std::string("<") + tag + " class=\"line\">" + pages[p].lines[l] + "</" + tag + ">\n";
+        body +=
+            std::string("<") + tag + " class=\"line\">" + pages[p].lines[l] + "</" + tag + ">\n";
       }
       body += "</div>\n</section>\n";
     }
@@ -276,11 +282,15 @@ struct Edition {
   std::string style() {
     const auto& p = issue.main_palette;
     return "/* The issue's colours: the interface's working area, text, headings, emphasis. */\n"
-           "@font-face { font-family: \"MP64\"; src: url(\"font/mp64.ttf\") format(\"truetype\"); }\n"
-           ":root { --back: " + hex_colour(p, 46) + "; --text: " + hex_colour(p, 4) +
+           "@font-face { font-family: \"MP64\"; src: url(\"font/mp64.ttf\") format(\"truetype\"); "
+           "}\n"
+           ":root { --back: " +
+           hex_colour(p, 46) + "; --text: " + hex_colour(p, 4) +
            "; --heading: " + hex_colour(p, 73) + "; --emphasis: " + hex_colour(p, 83) +
-           "; --shadow: " + hex_colour(p, 7) + "; }\n"
-           "body { background: var(--back); color: var(--text); margin: 1em auto; max-width: 80ch;\n"
+           "; --shadow: " + hex_colour(p, 7) +
+           "; }\n"
+           "body { background: var(--back); color: var(--text); margin: 1em auto; max-width: "
+           "80ch;\n"
            "  font: 16px/15px \"MP64\", monospace; padding: 0 1ch; }\n"
            "h1, h2, h3, p, ul { font: inherit; margin: 0; padding: 0; }\n"
            "h1 { color: var(--heading); margin: 1em 0 0.5em; }\n"
@@ -324,9 +334,9 @@ Folder make_edition(const IssueImage& image, const data::IssueData& issue, bool 
   for (const Entry& e : entries)
     if (e.source->kind != 2) articles.push_back(&e);
   for (size_t a = 0; a < articles.size(); ++a)
-    ed.files.push_back({articles[a]->page,
-                        ed.article_page(*articles[a], a ? articles[a - 1] : nullptr,
-                                        a + 1 < articles.size() ? articles[a + 1] : nullptr)});
+    ed.files.push_back(
+        {articles[a]->page, ed.article_page(*articles[a], a ? articles[a - 1] : nullptr,
+                                            a + 1 < articles.size() ? articles[a + 1] : nullptr)});
   for (Entry& e : entries) {
     if (e.source->kind != 2) continue;
     int width = 0, height = 0;
@@ -349,7 +359,8 @@ Folder make_edition(const IssueImage& image, const data::IssueData& issue, bool 
     const std::string name = first.substr(ref + 1, first.find('.', ref) - ref - 1);
     const auto it = ed.portrait_files.find(name);
     if (it != ed.portrait_files.end())
-      body += "<p><img src=\"" + it->second + "\" alt=\"" + html_escape(font_utf8(name)) + "\"></p>\n";
+      body +=
+          "<p><img src=\"" + it->second + "\" alt=\"" + html_escape(font_utf8(name)) + "\"></p>\n";
   }
   body += "</header>\n<main>\n<nav aria-label=\"Tartalom\">\n";
   bool open_list = false;
@@ -377,7 +388,8 @@ Folder make_edition(const IssueImage& image, const data::IssueData& issue, bool 
     if (!entry) continue;
     const Entry& e = entries[next++];
     body += "<li><a href=\"" + e.page + "\">" + html_escape(e.names.title) + "</a>";
-    if (!e.names.author.empty()) body += " <span class=\"author\">/" + html_escape(e.names.author) + "</span>";
+    if (!e.names.author.empty())
+      body += " <span class=\"author\">/" + html_escape(e.names.author) + "</span>";
     if (e.source->kind == 2) body += " <span class=\"kind\">[kép]</span>";
     body += "</li>\n";
   }
@@ -385,8 +397,10 @@ Folder make_edition(const IssueImage& image, const data::IssueData& issue, bool 
   body += "</nav>\n<section class=\"music\">\n<h2>Zene</h2>\n<ul>\n";
   for (int m = 1; m <= 2; ++m) {
     const std::string title = module_title(image, m);
-    const std::string path = ed.pool.take("music/" + safe_name(title, "module" + std::to_string(m)), ".s3m");
-    ed.files.push_back({path, std::string(image.blocks[size_t(4 + m)].begin(), image.blocks[size_t(4 + m)].end())});
+    const std::string path =
+        ed.pool.take("music/" + safe_name(title, "module" + std::to_string(m)), ".s3m");
+    ed.files.push_back({path, std::string(image.blocks[size_t(4 + m)].begin(),
+                                          image.blocks[size_t(4 + m)].end())});
     body += "<li><a href=\"" + path + "\" download>" + html_escape(title) + "</a> (S3M)</li>\n";
   }
   body += "</ul>\n</section>\n</main>\n";

@@ -38,8 +38,8 @@ std::string safe_name(const std::string& utf8, const std::string& fallback) {
   }
   while (!out.empty() && out.back() == '-') out.pop_back();
   if (out.empty()) out = fallback;
-  static const char* const kDevices[] = {"con", "prn", "aux", "nul", "com1", "com2", "com3",
-                                         "com4", "lpt1", "lpt2", "lpt3", "clock"};
+  static const char* const kDevices[] = {"con",  "prn",  "aux",  "nul",  "com1", "com2",
+                                         "com3", "com4", "lpt1", "lpt2", "lpt3", "clock"};
   for (const char* d : kDevices)
     if (out == d) out += "-1";
   return out;

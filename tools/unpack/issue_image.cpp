@@ -47,8 +47,9 @@ IssueImage read_issue_image(const data::IssueData& issue, const Bytes& file) {
     image.cels.push_back(
         {name, explode_at(archive, int64_t(issue.block_table[2]) + c.offset, "portrait " + name)});
   }
-  static const char* const kBlockNames[8] = {nullptr,  "the interface", nullptr,  "title 1",
-                                             "title 2", "module 1",     "module 2", "the backdrop"};
+  static const char* const kBlockNames[8] = {nullptr,    "the interface", nullptr,
+                                             "title 1",  "title 2",       "module 1",
+                                             "module 2", "the backdrop"};
   for (size_t b = 1; b < 8; ++b)
     if (kBlockNames[b]) image.blocks[b] = explode_at(archive, issue.block_table[b], kBlockNames[b]);
   image.tables = issue.tables;

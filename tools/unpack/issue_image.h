@@ -32,7 +32,7 @@ struct ImageCel {
 };
 
 struct IssueImage {
-  Bytes contents;            // ContentsText without its NUL
+  Bytes contents;                   // ContentsText without its NUL
   std::vector<ImageEntry> entries;  // ascending line
   std::vector<ImageCel> cels;       // directory order
   std::array<Bytes, 8> blocks;      // the single streams: 1 and 3 to 7

@@ -62,7 +62,9 @@ struct Writer {
   Folder files;
   NamePool pool;
 
-  void add(const std::string& path, std::string bytes) { files.push_back({path, std::move(bytes)}); }
+  void add(const std::string& path, std::string bytes) {
+    files.push_back({path, std::move(bytes)});
+  }
 
   // A PCX picture as a palette PNG; when the kit's encoder would not give
   // these very bytes back from it, the PCX file as well, and the outline
@@ -140,7 +142,8 @@ std::string module_title(const IssueImage& image, int module) {
       const size_t square = l.find('\xFE');
       if (square == std::string::npos || ++seen != module) continue;
       std::string title = l.substr(square + 1);
-      while (!title.empty() && (title.back() == ' ' || uint8_t(title.back()) >= 0xB0)) title.pop_back();
+      while (!title.empty() && (title.back() == ' ' || uint8_t(title.back()) >= 0xB0))
+        title.pop_back();
       return font_utf8(trim(title));
     }
   }
@@ -158,8 +161,8 @@ Folder make_kit_folder(const IssueImage& image) {
   o += "title1    " + w.picture(image.blocks[3], "screens", "title1") + "\n";
   o += "title2    " + w.picture(image.blocks[4], "screens", "title2") + "\n";
   if (image.blocks[7].size() != kit::kBackdropBytes)
-    throw IssueOutError("damaged archive: the backdrop is " + std::to_string(image.blocks[7].size()) +
-                        " bytes, not 153,600");
+    throw IssueOutError("damaged archive: the backdrop is " +
+                        std::to_string(image.blocks[7].size()) + " bytes, not 153,600");
   w.add("screens/backdrop.png", kit::indexed_png_bytes(kit::decode_planes(image.blocks[7])));
   o += "backdrop  screens/backdrop.png\n";
   o += "interface " + w.picture(image.blocks[1], "screens", "interface") + "\n";
@@ -172,7 +175,8 @@ Folder make_kit_folder(const IssueImage& image) {
   }
   o += "\n";
 
-  for (const ImageCel& c : image.cels) o += "portrait " + c.name + " " + w.portrait(c.bytes, c.name) + "\n";
+  for (const ImageCel& c : image.cels)
+    o += "portrait " + c.name + " " + w.portrait(c.bytes, c.name) + "\n";
   const std::string first = contents_line(image, 0);
   const size_t ref = first.find('\xFD');
   if (ref != std::string::npos) {
@@ -200,8 +204,8 @@ Folder make_kit_folder(const IssueImage& image) {
   for (int line = 0; line < int(lines.size()); ++line) {
     const bool is_entry =
         next_entry < image.entries.size() && image.entries[next_entry].line == line;
-    const bool is_section = !is_entry && !lines[size_t(line)].empty() &&
-                            uint8_t(lines[size_t(line)][0]) == 0xAB;
+    const bool is_section =
+        !is_entry && !lines[size_t(line)].empty() && uint8_t(lines[size_t(line)][0]) == 0xAB;
     if (!is_entry && !is_section) continue;
     if (hidden > 0 && line >= hidden && !hidden_said) {
       o += "\nhidden\n";

@@ -13,9 +13,9 @@ namespace issue_out {
 
 namespace {
 
-constexpr int kPixel = 64;             // font units per pixel
-constexpr int kEm = 16 * kPixel;       // a glyph cell is 16 pixels high
-constexpr int kAscent = 12 * kPixel;   // the baseline is under pixel row 11
+constexpr int kPixel = 64;            // font units per pixel
+constexpr int kEm = 16 * kPixel;      // a glyph cell is 16 pixels high
+constexpr int kAscent = 12 * kPixel;  // the baseline is under pixel row 11
 constexpr int kAdvance = 8 * kPixel;
 
 struct Out {
@@ -77,7 +77,7 @@ Glyph outline(const uint8_t* rows) {
   o.s16(g.contours);
   o.s16(g.x_min), o.s16(g.y_min), o.s16(g.x_max), o.s16(g.y_max);
   for (int c = 0; c < g.contours; ++c) o.u16(unsigned(c * 4 + 3));
-  o.u16(0);  // no instructions
+  o.u16(0);                                    // no instructions
   for (int p = 0; p < g.points; ++p) o.u8(1);  // on the curve, 16-bit coordinates
   int x = 0, y = 0;
   std::vector<std::pair<int, int>> pts;
@@ -181,9 +181,12 @@ std::string glyph_font_ttf(const std::array<uint8_t, 4096>& glyphs, const std::s
   for (unsigned i = 0; i < segs; ++i) cm.u16(0);
 
   Out name;
-  const std::vector<std::pair<int, std::string>> names = {
-      {1, family}, {2, "Regular"}, {3, family + " Regular"}, {4, family + " Regular"},
-      {5, "Version 1.0"}, {6, family + "-Regular"}};
+  const std::vector<std::pair<int, std::string>> names = {{1, family},
+                                                          {2, "Regular"},
+                                                          {3, family + " Regular"},
+                                                          {4, family + " Regular"},
+                                                          {5, "Version 1.0"},
+                                                          {6, family + "-Regular"}};
   name.u16(0), name.u16(unsigned(names.size())), name.u16(unsigned(6 + 12 * names.size()));
   std::string strings;
   for (const auto& [id, text] : names) {
@@ -199,16 +202,19 @@ std::string glyph_font_ttf(const std::array<uint8_t, 4096>& glyphs, const std::s
   for (int i = 0; i < 4; ++i) post.u32(0);
 
   const std::vector<std::pair<const char*, std::string*>> tables = {
-      {"OS/2", &os2.b}, {"cmap", &cm.b},   {"glyf", &glyf.b}, {"head", &head.b}, {"hhea", &hhea.b},
-      {"hmtx", &hmtx.b}, {"loca", &loca.b}, {"maxp", &maxp.b}, {"name", &name.b}, {"post", &post.b}};
+      {"OS/2", &os2.b},  {"cmap", &cm.b},   {"glyf", &glyf.b}, {"head", &head.b},
+      {"hhea", &hhea.b}, {"hmtx", &hmtx.b}, {"loca", &loca.b}, {"maxp", &maxp.b},
+      {"name", &name.b}, {"post", &post.b}};
   Out font;
   const auto n = unsigned(tables.size());
   unsigned range = 1, shift = 0;
   while (range * 2 <= n) range *= 2, ++shift;
-  font.u32(0x00010000), font.u16(n), font.u16(range * 16), font.u16(shift), font.u16(n * 16 - range * 16);
+  font.u32(0x00010000), font.u16(n), font.u16(range * 16), font.u16(shift),
+      font.u16(n * 16 - range * 16);
   size_t offset = 12 + 16 * n, head_at = 0;
   for (const auto& [tag, data] : tables) {
-    font.tag(tag), font.u32(checksum(*data)), font.u32(uint32_t(offset)), font.u32(uint32_t(data->size()));
+    font.tag(tag), font.u32(checksum(*data)), font.u32(uint32_t(offset)),
+        font.u32(uint32_t(data->size()));
     if (std::string(tag) == "head") head_at = offset;
     offset += (data->size() + 3) / 4 * 4;
   }
