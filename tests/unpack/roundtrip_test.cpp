@@ -170,6 +170,19 @@ TEST(DamagedArchive, IsRefusedWithWhatIsWrong) {
   }
 }
 
+// The hidden part is the last page as the reader counts it locked; a
+// single page hides nothing.
+TEST(HiddenPart, StartsWhereTheLockedReaderStops) {
+  const struct { int columns, hidden_from; } cases[] = {{2, 40}, {4, 40}, {6, 80}, {10, 160}};
+  for (const auto& c : cases) {
+    IssueImage image;
+    for (int l = 0; l < c.columns * 20; ++l)
+      for (char b : std::string(31, ' ') + "\r\n") image.contents.push_back(uint8_t(b));
+    EXPECT_EQ(issue_out::contents_columns(image), c.columns);
+    EXPECT_EQ(issue_out::hidden_from_line(image), c.hidden_from) << c.columns << " columns";
+  }
+}
+
 TEST(FolderOut, RefusesANonEmptyFolderAndLeavesItAlone) {
   TempDir work;
   work.write("mine.txt", "keep me");

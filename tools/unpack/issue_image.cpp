@@ -63,7 +63,11 @@ int contents_columns(const IssueImage& image) {
 }
 
 int hidden_from_line(const IssueImage& image) {
-  return std::max(0, contents_columns(image) - 2) * 20;
+  // As the reader counts: locked, its last page is 2k - 8 (in steps of 4 a
+  // page), never below the first; an issue of one page hides nothing.
+  const int columns = contents_columns(image);
+  const int shown_pages = std::max(0, 2 * columns - 8) / 4 + 1;
+  return std::min(columns * 20, shown_pages * 40);
 }
 
 }  // namespace issue_out

@@ -45,7 +45,8 @@ struct IssueImage {
 IssueImage read_issue_image(const data::IssueData& issue, const Bytes& file);
 
 // Contents lines: complete 20-line columns, and the first line of the hidden
-// last page (the reader shows it only when unlocked).
+// last page (the reader shows it only when unlocked); the end of the last
+// column when the issue has a single page and so nothing hidden.
 int contents_columns(const IssueImage& image);
 int hidden_from_line(const IssueImage& image);
 

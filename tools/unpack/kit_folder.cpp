@@ -207,7 +207,7 @@ Folder make_kit_folder(const IssueImage& image) {
     const bool is_section =
         !is_entry && !lines[size_t(line)].empty() && uint8_t(lines[size_t(line)][0]) == 0xAB;
     if (!is_entry && !is_section) continue;
-    if (hidden > 0 && line >= hidden && !hidden_said) {
+    if (line >= hidden && line < contents_columns(image) * 20 && !hidden_said) {
       o += "\nhidden\n";
       hidden_said = true;
     } else if (last_column >= 0 && line / 20 != last_column) {
