@@ -77,8 +77,9 @@ def main():
             return s.evaluate("JSON.stringify(window.mp64TextView())")
 
         s.evaluate("document.getElementById('text-toggle').click()")
-        first = json.loads(wait_for("an article page in the text view",
-                                    lambda: json.loads(state())["entry"] >= 0 and state(), 20))
+        # The lines come once the article is on screen and the edition's index is loaded.
+        first = json.loads(wait_for("an article page in the text view", lambda: (
+            lambda v: v["entry"] >= 0 and v["lines"] and json.dumps(v))(json.loads(state())), 20))
         article = next(a for a in edition if a["entry"] == first["entry"])
         if first["page"] != 0 or first["lines"] != article["pages"][0]:
             raise AssertionError(f"the text view shows {first}, not page 1 of {article['title']}")
@@ -86,8 +87,8 @@ def main():
         if len(article["pages"]) < 2:
             raise AssertionError(f"{article['title']} has one page; no turn to check")
         page.key("Right")
-        turned = json.loads(wait_for("the turned page in the text view",
-                                     lambda: json.loads(state())["page"] == 1 and state(), 20))
+        turned = json.loads(wait_for("the turned page in the text view", lambda: (
+            lambda v: v["page"] == 1 and v["lines"] and json.dumps(v))(json.loads(state())), 20))
         if turned["lines"] != article["pages"][1]:
             raise AssertionError(f"after the turn the text view shows {turned['lines'][:3]}...")
         print(f"text_view_test: after the page turn, page 2: {len(turned['lines'])} lines")
@@ -107,7 +108,9 @@ def main():
         if not any(h.startswith(other["title"] + ", page ") for h in found["hits"]):
             raise AssertionError(f"searching {word!r} lists {found['hits']}, not {other['title']}")
         print(f"text_view_test: searching {word!r} lists {found['hits']}")
-        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"]
+        # The page's own scripts, not this test's probes (which may run before the page is there).
+        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"
+                  and e["params"]["exceptionDetails"].get("url")]
         if errors:
             raise AssertionError(f"the page threw: {errors[0]['params']}")
         print("text_view_test: passed")
