@@ -259,7 +259,9 @@ def main():
         s.call("Page.reload")
         page.wait_screen("title1", shots["title1"])
         print("web_test: after a reload the stored MP#64.CFG skipped the first-run dialog")
-        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"]
+        # The page's own scripts; a canvas probe sent before the page exists throws without a url.
+        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"
+                  and e["params"]["exceptionDetails"].get("url")]
         if errors:
             raise AssertionError(f"the page threw: {errors[0]['params']}")
         print("web_test: passed")
