@@ -48,7 +48,8 @@ function(mp64_add_issue)
     return()
   endif()
   add_executable(${I_TARGET} ${exclude} ${main})
-  target_link_libraries(${I_TARGET} PRIVATE mp64_options ${I_TARGET}_tables mp64_program mp64_host)
+  target_link_libraries(${I_TARGET} PRIVATE mp64_options ${I_TARGET}_tables mp64_program mp64_host
+                        mp64_issue_out)
   set_target_properties(${I_TARGET} PROPERTIES OUTPUT_NAME ${I_TARGET}-without-archive RUNTIME_OUTPUT_DIRECTORY ${gen})
   add_custom_command(TARGET ${I_TARGET} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${I_OUTPUT_DIR}

@@ -58,6 +58,9 @@ const char* usage_text() {
          "none)\n"
          "  --scale MODE         the window's scaling: sharp (4:3), integer or smooth\n"
          "                       (default: as window.conf says, else sharp)\n"
+         "  --unpack DIR         write the issue as a kit folder into DIR (new or empty)\n"
+         "  --edition DIR        write the issue as static web pages into DIR (new or empty)\n"
+         "  --unlocked           with --edition: the hidden contents page too\n"
          "  --help, --version\n";
 }
 
@@ -142,6 +145,12 @@ std::optional<HostOptions> parse_options(const std::vector<std::string>& args,
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--unlocked") {
+      o.unlocked = true;
+    } else if (a == "--unpack" || a == "--edition") {
+      auto v = value_of(a);
+      if (!v) return std::nullopt;
+      (a == "--unpack" ? o.unpack_dir : o.edition_dir) = *v;
     } else if (a == "--script" || a == "--trace" || a == "--wav" || a == "--out-dir" ||
                a == "--dos-dir" || a == "--dos-command") {
       auto v = value_of(a);

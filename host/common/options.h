@@ -22,6 +22,9 @@ struct HostOptions {
   std::string scale;  // --scale sharp|integer|smooth (the window's); empty: window.conf's
   bool help = false;
   bool version = false;
+  // --unpack DIR / --edition DIR [--unlocked]: write the issue out instead of running.
+  std::string unpack_dir, edition_dir;
+  bool unlocked = false;
 };
 
 // Parses argv[1..]; `exe_dir` is the executable's folder, the default DOS

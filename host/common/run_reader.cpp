@@ -41,13 +41,13 @@ std::string own_executable(const std::string& argv0) {
 
 }  // namespace
 
-int run_reader(int argc, char** argv, const ProgramEntry& program) {
+int run_reader(int argc, char** argv, const ProgramEntry& program, const IssueWriter& writer) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return run_reader(args, own_executable(argc > 0 ? argv[0] : ""), program);
+  return run_reader(args, own_executable(argc > 0 ? argv[0] : ""), program, writer);
 }
 
 int run_reader(const std::vector<std::string>& args, const std::string& exe_path,
-               const ProgramEntry& program) {
+               const ProgramEntry& program, const IssueWriter& writer) {
   std::string error;
   auto opts = parse_options(args, folder_of(exe_path), error);
   if (!opts) {
@@ -62,6 +62,16 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   if (opts->version) {
     std::printf("MP#64 reader %s\n", MP64_VERSION);
     return 0;
+  }
+  if (!opts->unpack_dir.empty() || !opts->edition_dir.empty()) {
+    if (!writer || (!opts->unpack_dir.empty() && !opts->edition_dir.empty())) {
+      std::fprintf(stderr, "mp64: %s\n",
+                   writer ? "--unpack and --edition: one at a time" : "this reader cannot unpack");
+      return kExitUsage;
+    }
+    // The archive a run would read: MP#64.EXE in the DOS folder, else this file.
+    const std::string file = opts->dos_dir_given ? opts->machine.dos_dir + "/MP#64.EXE" : exe_path;
+    return writer(*opts, file);
   }
   // An installed reader keeps its files in the per-user folder and names
   // the exports it writes there.

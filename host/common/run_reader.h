@@ -18,11 +18,16 @@ using ProgramEntry = std::function<void(pc::Machine&)>;
 constexpr int kExitUsage = 2;      // a bad option, script or output file
 constexpr int kExitTimeLimit = 3;  // the virtual time limit ended the run
 
+// Writes the issue out (--unpack, --edition) instead of running it; gets the
+// options and the file the archive is read from; returns the exit code.
+struct HostOptions;
+using IssueWriter = std::function<int(const HostOptions&, const std::string& archive_file)>;
+
 // args are argv[1..]; exe_path is the executable's own path (the default DOS
 // directory is its folder).
 int run_reader(const std::vector<std::string>& args, const std::string& exe_path,
-               const ProgramEntry& program);
+               const ProgramEntry& program, const IssueWriter& writer = {});
 // The same from main's arguments.
-int run_reader(int argc, char** argv, const ProgramEntry& program);
+int run_reader(int argc, char** argv, const ProgramEntry& program, const IssueWriter& writer = {});
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include "host/web/audio_frames.h"
 #include "host/web/browser_keys.h"
 #include "host/web/browser_page.h"
+#include "host/web/reader_view.h"
 #include "pc/keyboard/keyboard_bios.h"
 #include "pc/machine.h"
 #include "pc/mouse/mouse_driver.h"
@@ -104,6 +105,7 @@ void WebHost::retrace(pc::Machine& m) {
     page::show(frame_);
     ++presented_;
   }
+  publish_reader_view();
 }
 
 void WebHost::audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) {

@@ -14,6 +14,7 @@
 #include "host/common/options.h"
 #include "host/common/run_program.h"
 #include "host/web/browser_page.h"
+#include "host/web/reader_view.h"
 #include "host/web/web_host.h"
 #include "pc/power.h"
 #include "pc/standard_pc.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
   host::web::WebHost web(opts->machine.dos_dir);
   const int code = host::run_program(*m, web, [](pc::Machine& machine) {
     Program p(machine, data::linked_issue());
+    host::web::watch_reader(&p.reader);
+    struct Unwatch {
+      ~Unwatch() { host::web::watch_reader(nullptr); }
+    } unwatch;
     frame::program_entry(p);
   });
   web.save_files();

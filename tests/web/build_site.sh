@@ -10,3 +10,6 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$ROOT/host/web" -B "$NATIVE-web" -G Ninja -DMP64_NATIVE_BUILD="$NATIVE" \
   -DMP64_WEB_SITE="$NATIVE/web" >/dev/null
 cmake --build "$NATIVE-web" -j 2
+# The static edition beside the page: the text view and the search read it.
+rm -rf "$NATIVE/web/edition"
+"$NATIVE/bin/MP#64.EXE" --edition "$NATIVE/web/edition" >/dev/null

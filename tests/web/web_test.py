@@ -303,7 +303,9 @@ def main():
         page.wait_screen("title1", shots["title1"])
         print(f"web_test: after quitting the canvas shows the {width} x {height} text screen; "
               f"'Start again' started the reader anew")
-        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"]
+        # The page's own scripts; a canvas probe sent before the page exists throws without a url.
+        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"
+                  and e["params"]["exceptionDetails"].get("url")]
         if errors:
             raise AssertionError(f"the page threw: {errors[0]['params']}")
         print("web_test: passed")

@@ -23,6 +23,8 @@ struct OutlineItem {
   std::u32string author;  // articles only
   std::string source;     // what the entry opens, as the outline names it
   int line = 0;           // outline line, for messages
+  int at = -1;            // "line=N": the contents line of a kept contents, else -1
+  bool verbatim = false;  // articles: the source is kept as laid out (tools/kit/kept_text.h)
 };
 
 struct Outline {

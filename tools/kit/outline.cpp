@@ -48,8 +48,26 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
     pos = end + 1;
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    const std::vector<std::string> w = split_words(raw, file, number);
+    std::vector<std::string> w = split_words(raw, file, number);
     if (w.empty() || w[0][0] == '%' || w[0][0] == '#') continue;
+    // Trailing "line=N" and "verbatim" belong to sections and entries.
+    int at = -1;
+    bool verbatim = false;
+    while (w.size() > 1 && (w.back().rfind("line=", 0) == 0 || w.back() == "verbatim")) {
+      if (w.back() == "verbatim") {
+        verbatim = true;
+      } else {
+        const std::string n = w.back().substr(5);
+        if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos)
+          fail(where(file, number, 1) + ": line=N needs a contents line number");
+        at = std::stoi(n);
+      }
+      w.pop_back();
+    }
+    if ((at >= 0 || verbatim) && w[0] != "article" && w[0] != "picture" && w[0] != "section")
+      fail(where(file, number, 1) + ": line=N and verbatim belong to sections and entries");
+    if (verbatim && w[0] != "article")
+      fail(where(file, number, 1) + ": only an article is kept verbatim");
     auto need = [&](size_t n, const char* usage) {
       if (w.size() != n) fail(where(file, number, 1) + ": usage: " + usage);
     };
@@ -85,6 +103,19 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
       need(2, "signature \"TEXT\"");
       o.masthead.signature = w[1];
       o.masthead.signature_line = number;
+    } else if (k == "interface")
+      need(2, "interface SOURCE"), o.interface = w[1];
+    else if (k == "contents")
+      need(2, "contents FILE"), o.kept_contents = w[1];
+    else if (k == "table") {
+      need(3, "table NAME FILE");
+      if (w[1].find_first_not_of(
+              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+          std::string::npos)
+        fail(where(file, number, 7) + ": a table name is letters, digits and _");
+      for (const NamedSource& t : o.tables)
+        if (t.name == w[1]) fail(where(file, number, 7) + ": table " + w[1] + " is given twice");
+      o.tables.push_back({w[1], w[2], number});
     } else if (k == "module1" || k == "module2") {
       need(3, "moduleN \"Title\" SOURCE");
       (k == "module1" ? o.module1 : o.module2) = {w[1], w[2], number};
@@ -106,15 +137,15 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
     } else if (k == "section") {
       need(2, "section \"Heading\"");
       o.contents.items.push_back(
-          {OutlineItem::Type::Section, EntryType::Article, text(w[1]), {}, {}, number});
+          {OutlineItem::Type::Section, EntryType::Article, text(w[1]), {}, {}, number, at});
     } else if (k == "article") {
       need(4, "article \"Title\" \"Author\" FILE");
-      o.contents.items.push_back(
-          {OutlineItem::Type::Entry, EntryType::Article, text(w[1]), text(w[2]), w[3], number});
+      o.contents.items.push_back({OutlineItem::Type::Entry, EntryType::Article, text(w[1]),
+                                  text(w[2]), w[3], number, at, verbatim});
     } else if (k == "picture") {
       need(3, "picture \"Title\" SOURCE");
       o.contents.items.push_back(
-          {OutlineItem::Type::Entry, EntryType::Picture, text(w[1]), {}, w[2], number});
+          {OutlineItem::Type::Entry, EntryType::Picture, text(w[1]), {}, w[2], number, at});
     } else if (k == "column") {
       o.contents.items.push_back(
           {OutlineItem::Type::Column, EntryType::Article, {}, {}, {}, number});
@@ -130,6 +161,11 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
     if (need->empty()) fail(file + ": title1 and title2 are required");
   if (o.module1.source.empty() || o.module2.source.empty())
     fail(file + ": module1 and module2 are required");
+  if (!o.kept_contents.empty())
+    for (const OutlineItem& item : o.contents.items)
+      if (item.type == OutlineItem::Type::Entry && item.at < 0)
+        fail(where(file, item.line, 1) +
+             ": with kept contents every entry names its contents line (line=N)");
   return o;
 }
 

@@ -29,6 +29,9 @@ struct IssueOutline {
   NamedSource module1, module2;
   std::vector<NamedSource> portraits;
   MastheadSource masthead;
+  std::string interface;            // the interface picture; empty: the kit draws it
+  std::string kept_contents;        // "contents FILE": the contents as laid out
+  std::vector<NamedSource> tables;  // "table NAME FILE": the issue carries exactly these
 };
 
 // Words of a line: blanks separate, "..." keeps blanks (and \" a quote).
