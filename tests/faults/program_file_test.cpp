@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// "MP#64.EXE" missing, renamed, cut short or grown: the archive is found from
-// the file's end, so every stream is then missed or misread. The reader goes
-// on with empty screens and texts, and leaves the program file as it was.
+// "MP#64.EXE" missing or renamed: the name reads the running reader, so the
+// issue shows whole. Cut short or grown: the archive is found from the file's
+// end, so every stream is then misread. The reader goes on with empty screens
+// and texts, and leaves the program file as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,14 +33,14 @@ void damaged(const FaultRun& r, long cut, const std::string& appended = {}) {
 
 const ProgramCase kCases[] = {
     {"Intact", [](const FaultRun& r) { r.put_program(); }, {}, true, true},
-    {"Missing", [](const FaultRun&) {}, {}, false, false},
+    {"Missing", [](const FaultRun&) {}, {}, true, true},
     // The user renamed the file and starts it by its new name; the program
-    // still opens its own file by the fixed name.
+    // still opens its own file by the fixed name, which is the running reader.
     {"Renamed",
      [](const FaultRun& r) { r.put_program("READER.EXE"); },
      {"--dos-command", "READER.EXE"},
-     false,
-     false},
+     true,
+     true},
     // A damaged file puts every stream at the wrong place: the module streams
     // do not decode, and the module files are taken away again.
     {"TruncatedByAByte", [](const FaultRun& r) { damaged(r, -1); }, {}, false, false},

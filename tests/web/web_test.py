@@ -62,7 +62,7 @@ def run_reference(reader, work):
         f.write(reference_script())
     wav = os.path.join(folder, "steps.wav")
     subprocess.run([os.path.join(folder, "MP#64.EXE"), "--dos-dir", folder, "--script",
-                    os.path.join(folder, "steps.script"), "--wav", wav], check=True,
+                    os.path.join(folder, "steps.script"), "--out-dir", folder, "--wav", wav], check=True,
                    stdout=subprocess.DEVNULL)
     shots = {}
     for name, _ in STEPS:
