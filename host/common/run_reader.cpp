@@ -99,8 +99,9 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
     setup.steps = std::move(*steps);
     setup.scripted = true;
   }
-  // Shots with a relative name go to --out-dir, else the current directory.
-  setup.shot_dir = !opts->out_dir.empty() ? opts->out_dir : ".";
+  // Shots with a relative name go to --out-dir, else the DOS folder, where the
+  // run writes its other files (never the folder the script came from).
+  setup.shot_dir = !opts->out_dir.empty() ? opts->out_dir : opts->machine.dos_dir;
   for (const ScriptStep& s : setup.steps) {
     if (s.kind != ScriptStep::Kind::Shot) continue;
     const std::string path = s.path[0] == '/' ? s.path : setup.shot_dir + "/" + s.path;

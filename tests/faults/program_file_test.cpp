@@ -86,6 +86,22 @@ TEST_P(faults_program_file, ReaderGoesOnAndKeepsTheFile) {
   EXPECT_EQ(after.size(), before.size() + (c.modules_written ? 2 : 0));
 }
 
+// A new, empty DOS folder reads the running reader: the same contents frame
+// as a folder that holds the program's file.
+TEST(faults_program_file_self, EmptyFolderShowsWhatAFolderWithTheProgramShows) {
+  FaultRun with, without;
+  with.put_program();
+  for (const FaultRun* r : {&with, &without}) {
+    write_file(r->dos("MP#64.CFG"), kVesaMusicConfig);
+    ASSERT_EQ(r->run(kBrowseScript).exit_code, 0);
+  }
+  const Png a = with.shot("contents.png"), b = without.shot("contents.png");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.pixels, b.pixels);
+  EXPECT_EQ(without.dos_files().count("MP#64.EXE"), 0u) << "nothing is placed";
+  EXPECT_EQ(without.dos_files().at("MP#64_2.S3M"), with.dos_files().at("MP#64_2.S3M"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, faults_program_file, testing::ValuesIn(kCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
