@@ -149,6 +149,8 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   m.reset();  // the machine goes: files the program left open are dropped
   if (notices) notices->stop();
   const bool outputs_whole = headless.finish(sig == 0);
+  if (!outputs_whole)
+    std::fprintf(stderr, "mp64: --wav: %s; no sound file was left\n", headless.wav_error().c_str());
   restore_stop_signals();
   std::fflush(stdout);
   if (sig != 0) return 128 + sig;

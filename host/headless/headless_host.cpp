@@ -45,10 +45,7 @@ bool HeadlessHost::finish(bool keep) {
     std::fprintf(stderr, "mp64: %llu bytes of sound in a later format were not written\n",
                  static_cast<unsigned long long>(wav_.dropped_bytes()));
   const bool was_open = wav_.is_open();
-  if (!wav_.close() && was_open) {
-    std::fprintf(stderr, "mp64: %s; no sound file was left\n", wav_.error().c_str());
-    wav_failed_ = true;
-  }
+  if (!wav_.close() && was_open) wav_failed_ = true;
   return !wav_failed_;
 }
 

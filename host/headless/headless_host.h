@@ -32,7 +32,7 @@ class HeadlessHost : public pc::Host {
 
   // Closes the WAV file and gives it its name (keep), or removes it (a run
   // that was stopped); call once the run has ended. False when the sound
-  // file could not be written whole (said on stderr).
+  // file could not be written whole (wav_error() says why).
   bool finish(bool keep = true);
   // Set when the WAV file could not be made: wav_error() says why.
   bool wav_failed() const { return wav_failed_; }
