@@ -94,7 +94,7 @@ void WavWriter::write(const pc::AudioFormat& format, const uint8_t* data, size_t
 bool WavWriter::close() {
   if (!file_) return error_.empty();
   write_header();
-  if (std::fflush(file_) != 0) fail("cannot write");
+  if (std::fflush(file_) != 0 || std::ferror(file_)) fail("cannot write");
   if (!temp_.empty() && ::fsync(fileno(file_)) != 0) fail("cannot write");
   if (std::fclose(file_) != 0) fail("cannot close");
   file_ = nullptr;
