@@ -35,8 +35,15 @@ bool read_file(const char* path, std::vector<uint8_t>& out) {
 bool write_file(const char* path, const std::vector<uint8_t>& data) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  return std::fclose(f) == 0 && ok;
+  // An empty result writes nothing (fwrite is not given an empty vector's null data).
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    const int saved = errno;
+    std::remove(path);  // no half file is left
+    errno = saved;
+  }
+  return ok;
 }
 
 int fail(const std::string& message) {
