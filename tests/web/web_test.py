@@ -259,6 +259,14 @@ def main():
         s.call("Page.reload")
         page.wait_screen("title1", shots["title1"])
         print("web_test: after a reload the stored MP#64.CFG skipped the first-run dialog")
+
+        # A malformed query ("?%") is said on the page; the reader starts without options.
+        s.call("Page.navigate", url=url + "?%")
+        page.wait_screen("title1", shots["title1"])
+        said = s.evaluate("document.getElementById('status').textContent")
+        if "not valid" not in (said or ""):
+            raise AssertionError(f"a malformed query is not said on the page: {said!r}")
+        print("web_test: a malformed query is said on the page and the reader starts without it")
         errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"]
         if errors:
             raise AssertionError(f"the page threw: {errors[0]['params']}")
