@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <thread>
@@ -32,19 +33,18 @@ namespace fs = std::filesystem;
 // What the console shows before the first dot of module 1.
 constexpr size_t kBeforeFirstDot = sizeof "\r\nDecompressing moduls!\r\n1. " - 1;
 
-// The reader on `script`, standard output to `out_fd`, standard error to a file.
-pid_t start_reader(const FaultRun& r, const std::string& script,
-                   const std::vector<std::string>& options, int out_fd) {
-  write_file(r.path("run.script"), script);
-  std::vector<std::string> args = {demo_exe(), "--script", r.path("run.script"),
-                                   "--dos-dir", r.dos(),   "--out-dir",
-                                   r.dir()};
+// The demo executable with `args`, standard output to `out_fd`, standard
+// error to errors.txt; `display` set: a window on that X display.
+pid_t start_exe(const FaultRun& r, const std::vector<std::string>& options, int out_fd,
+                const std::string& display = "") {
+  std::vector<std::string> args = {demo_exe()};
   args.insert(args.end(), options.begin(), options.end());
   const pid_t pid = fork();
   if (pid == 0) {
     const int err = open(r.path("errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out_fd, 1);
     if (err >= 0) dup2(err, 2);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -52,6 +52,16 @@ pid_t start_reader(const FaultRun& r, const std::string& script,
     _exit(127);
   }
   return pid;
+}
+
+// The reader on `script`, headless, shots into the test's folder.
+pid_t start_reader(const FaultRun& r, const std::string& script,
+                   const std::vector<std::string>& options, int out_fd) {
+  write_file(r.path("run.script"), script);
+  std::vector<std::string> args = {"--script", r.path("run.script"), "--dos-dir", r.dos(),
+                                   "--out-dir", r.dir()};
+  args.insert(args.end(), options.begin(), options.end());
+  return start_exe(r, args, out_fd);
 }
 
 int exit_code(pid_t pid) {
@@ -95,10 +105,11 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
 
 class faults_signal : public testing::TestWithParam<SignalCase> {};
 
-TEST_P(faults_signal, MidModuleExportLeavesNoModuleAndTheNextRunWritesIt) {
-  const SignalCase& c = GetParam();
-  FaultRun r;
-  r.put_program();
+// The console is a pipe of one page with room for the heading and "1. "
+// only: the reader blocks on the first dot, after the module's first 4 KB.
+// Then `signal`; checks the end and what the folder holds.
+void stop_mid_module_export(const FaultRun& r, int signal, int code, const char* name,
+                            const std::string& display) {
   write_file(r.dos("MP#64.CFG"), kVesaMusicConfig);
   const auto before = r.dos_files();
 
@@ -109,17 +120,21 @@ TEST_P(faults_signal, MidModuleExportLeavesNoModuleAndTheNextRunWritesIt) {
   const std::string filler(4096 - kBeforeFirstDot, 'f');
   ASSERT_EQ(write(console[1], filler.data(), filler.size()), ssize_t(filler.size()));
 
-  const pid_t pid = start_reader(r, "wait 10\n", {"--trace", r.path("trace.txt")}, console[1]);
+  const pid_t pid =
+      display.empty()
+          ? start_reader(r, "wait 10\n", {"--trace", r.path("trace.txt")}, console[1])
+          : start_exe(r, {"--dos-dir", r.dos(), "--trace", r.path("trace.txt")}, console[1],
+                      display);
   close(console[1]);
   const std::string temp = temporary_holding(r, 4096);
   EXPECT_FALSE(temp.empty()) << "the export did not reach its first dot";
-  kill(pid, c.signal);
+  kill(pid, signal);
   std::string shown;
   char buf[4096];
   for (ssize_t n; (n = read(console[0], buf, sizeof buf)) > 0;) shown.append(buf, size_t(n));
   close(console[0]);
-  EXPECT_EQ(exit_code(pid), c.code);
-  EXPECT_NE(read_file(r.path("errors.txt")).find(std::string("stopped by ") + c.name),
+  EXPECT_EQ(exit_code(pid), code);
+  EXPECT_NE(read_file(r.path("errors.txt")).find(std::string("stopped by ") + name),
             std::string::npos)
       << read_file(r.path("errors.txt"));
 
@@ -131,6 +146,13 @@ TEST_P(faults_signal, MidModuleExportLeavesNoModuleAndTheNextRunWritesIt) {
   ASSERT_NE(created, std::string::npos);
   EXPECT_NE(trace.find("int 21 ah=40 bx=0006", created), std::string::npos);
   EXPECT_EQ(trace.find("int 21 ah=3e bx=0006", created), std::string::npos);
+}
+
+TEST_P(faults_signal, MidModuleExportLeavesNoModuleAndTheNextRunWritesIt) {
+  const SignalCase& c = GetParam();
+  FaultRun r;
+  r.put_program();
+  stop_mid_module_export(r, c.signal, c.code, c.name, "");
 
   const Outcome again = r.run("wait 10\n");
   EXPECT_EQ(again.exit_code, 0) << again.errors;
@@ -141,6 +163,48 @@ TEST_P(faults_signal, MidModuleExportLeavesNoModuleAndTheNextRunWritesIt) {
   write_file(fresh.dos("MP#64.CFG"), kVesaMusicConfig);
   fresh.run("wait 10\n");
   EXPECT_EQ(after.at("MP#64_1.S3M"), read_file(fresh.dos("MP#64_1.S3M"))) << "written whole";
+}
+
+// An X server of the test's own (Xvfb), on a display it picks.
+struct Xvfb {
+  pid_t pid = -1;
+  std::string display;
+  Xvfb() {
+    int fds[2];
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
+            "0", "1024x768x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n > 0) display = ":" + std::to_string(std::atoi(buf));
+  }
+  ~Xvfb() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+TEST(faults_signal_window, MidModuleExportInTheWindowEndsTheSameWay) {
+  Xvfb x;
+  if (x.display.empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+  FaultRun r;
+  r.put_program();
+  stop_mid_module_export(r, SIGTERM, 143, "SIGTERM", x.display);
+  EXPECT_EQ(read_file(r.path("errors.txt")).find("no window"), std::string::npos)
+      << "the run had its window";
 }
 
 const SignalCase kSignals[] = {
