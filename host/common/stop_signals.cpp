@@ -50,9 +50,10 @@ void clear_stop_signal() {
 void StopOnSignal::sync_clock(pc::Machine& m) {
   inner_.sync_clock(m);
   if (const int sig = g_signal) {
-    std::fprintf(stderr, "\nmp64: stopped by %s\n", sig == SIGTERM  ? "SIGTERM"
-                                                    : sig == SIGINT ? "SIGINT"
-                                                                    : "SIGHUP");
+    std::fprintf(stderr, "\nmp64: stopped by %s\n",
+                 sig == SIGTERM  ? "SIGTERM"
+                 : sig == SIGINT ? "SIGINT"
+                                 : "SIGHUP");
     m.power_off(128 + sig);
   }
 }

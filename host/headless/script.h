@@ -31,7 +31,7 @@ struct ScriptStep {
   std::string path;  // Shot
 };
 
-constexpr size_t kMaxScriptLine = 4096;        // bytes of one line, its end not counted
+constexpr size_t kMaxScriptLine = 4096;         // bytes of one line, its end not counted
 constexpr size_t kMaxScriptSize = 1024 * 1024;  // bytes of a script file
 constexpr size_t kMaxScriptSteps = 1 << 18;     // steps it expands to (text types one a byte)
 

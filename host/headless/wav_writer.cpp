@@ -38,7 +38,8 @@ bool WavWriter::open(const std::string& path) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     temp_ = folder + "/." + name + ".mp64-" + std::to_string(long(::getpid()));
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (fd >= 0 && !file_) ::close(fd);
   }

@@ -140,8 +140,8 @@ uint16_t DosFiles::create(std::string_view name, uint16_t& handle) {
   mode_t perms = 0644;
   struct stat st {};
   if (entry && ::lstat((dir_ + "/" + entry->name).c_str(), &st) == 0) perms = st.st_mode & 0777;
-  f.fd = ::open((dir_ + "/" + f.temp).c_str(),
-                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perms);
+  f.fd = ::open((dir_ + "/" + f.temp).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                perms);
   if (f.fd < 0)
     return error_of_errno() == dos_error::kFileNotFound ? dos_error::kPathNotFound
                                                         : error_of_errno();

@@ -23,8 +23,7 @@ class DosFiles {
   static constexpr uint16_t kFirstHandle = 5;
   static constexpr uint16_t kHandles = 20;  // the PSP's handle table
 
-  explicit DosFiles(std::string dir, std::string program_name = {},
-                    std::string program_file = {})
+  explicit DosFiles(std::string dir, std::string program_name = {}, std::string program_file = {})
       : dir_(std::move(dir)),
         program_name_(std::move(program_name)),
         program_file_(std::move(program_file)) {}

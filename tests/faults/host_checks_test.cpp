@@ -62,19 +62,27 @@ const HostCase kCases[] = {
      [](const FaultRun& r) { return scripted(r, std::string(1024 * 1024 + 1, '\n')); },
      "larger than 1 MB"},
     {"ScriptLineOverFourKilobytes",
-     [](const FaultRun& r) { return scripted(r, "wait 1\ntext \"" + std::string(5000, 'a') + "\"\n"); },
+     [](const FaultRun& r) {
+       return scripted(r, "wait 1\ntext \"" + std::string(5000, 'a') + "\"\n");
+     },
      "line 2: longer than 4096 bytes"},
     {"CommandBytesEscaped",
      [](const FaultRun& r) { return scripted(r, "\x1b]0;owned\x07\x1b[31mevil\n"); },
      "unknown command: \\x1b]0;owned\\x07\\x1b[31mevil"},
     {"WavFolderMissing",
-     [](const FaultRun& r) { return scripted(r, "quit\n", {"--wav", r.path("none/x.wav")}); },
+     [](const FaultRun& r) {
+       return scripted(r, "quit\n", {"--wav", r.path("none/x.wav")});
+     },
      "--wav"},
     {"WavIsAFolder",
-     [](const FaultRun& r) { return scripted(r, "quit\n", {"--wav", r.dos()}); },
+     [](const FaultRun& r) {
+       return scripted(r, "quit\n", {"--wav", r.dos()});
+     },
      "--wav"},
     {"TraceFolderMissing",
-     [](const FaultRun& r) { return scripted(r, "quit\n", {"--trace", r.path("none/t.txt")}); },
+     [](const FaultRun& r) {
+       return scripted(r, "quit\n", {"--trace", r.path("none/t.txt")});
+     },
      "--trace"},
     {"ShotFolderMissing",
      [](const FaultRun& r) { return scripted(r, "wait 1\nshot " + r.path("none/a.png") + "\n"); },

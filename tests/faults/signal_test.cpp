@@ -58,8 +58,8 @@ pid_t start_exe(const FaultRun& r, const std::vector<std::string>& options, int 
 pid_t start_reader(const FaultRun& r, const std::string& script,
                    const std::vector<std::string>& options, int out_fd) {
   write_file(r.path("run.script"), script);
-  std::vector<std::string> args = {"--script", r.path("run.script"), "--dos-dir", r.dos(),
-                                   "--out-dir", r.dir()};
+  std::vector<std::string> args = {"--script", r.path("run.script"), "--dos-dir",
+                                   r.dos(),    "--out-dir",          r.dir()};
   args.insert(args.end(), options.begin(), options.end());
   return start_exe(r, args, out_fd);
 }
@@ -120,11 +120,10 @@ void stop_mid_module_export(const FaultRun& r, int signal, int code, const char*
   const std::string filler(4096 - kBeforeFirstDot, 'f');
   ASSERT_EQ(write(console[1], filler.data(), filler.size()), ssize_t(filler.size()));
 
-  const pid_t pid =
-      display.empty()
-          ? start_reader(r, "wait 10\n", {"--trace", r.path("trace.txt")}, console[1])
-          : start_exe(r, {"--dos-dir", r.dos(), "--trace", r.path("trace.txt")}, console[1],
-                      display);
+  const pid_t pid = display.empty()
+                        ? start_reader(r, "wait 10\n", {"--trace", r.path("trace.txt")}, console[1])
+                        : start_exe(r, {"--dos-dir", r.dos(), "--trace", r.path("trace.txt")},
+                                    console[1], display);
   close(console[1]);
   const std::string temp = temporary_holding(r, 4096);
   EXPECT_FALSE(temp.empty()) << "the export did not reach its first dot";
@@ -179,8 +178,8 @@ struct Xvfb {
       dup2(null, 1);
       dup2(null, 2);
       const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-            "0", "1024x768x24", static_cast<char*>(nullptr));
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+            "1024x768x24", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -280,8 +279,7 @@ TEST_P(faults_signal_traced, FileIsWholeOrMissingAndNoTemporaryStays) {
   FaultRun r;
   r.put_program();
   if (c.with_config) write_file(r.dos("MP#64.CFG"), kVesaMusicConfig);
-  const TracedStop stop =
-      stop_at(r, c.script, std::string("ah=3c cx=0020 \"") + c.file + "\" -> ");
+  const TracedStop stop = stop_at(r, c.script, std::string("ah=3c cx=0020 \"") + c.file + "\" -> ");
   ASSERT_TRUE(stop.seen) << "the trace never showed " << c.file << " created";
   EXPECT_EQ(stop.code, 143);
   EXPECT_TRUE(hidden_files(r).empty()) << "the temporary is removed";

@@ -109,9 +109,14 @@ TEST(host_script, ErrorsNameTheLine) {
        }(),
        "line 66: the script makes more than 262144 steps"},
       // The bytes of a bad word are shown escaped: no terminal control reaches the screen.
-      {"\x1b[2J\x07" "boom\n", "line 1: unknown command: \\x1b[2J\\x07boom"},
-      {"key \x9b" "31m\n", "line 1: key: unknown key name: \\x9b31m"},
-      {"jump" + std::string(100, 'x') + "\n", "line 1: unknown command: jump" + std::string(36, 'x') + "..."},
+      {"\x1b[2J\x07"
+       "boom\n",
+       "line 1: unknown command: \\x1b[2J\\x07boom"},
+      {"key \x9b"
+       "31m\n",
+       "line 1: key: unknown key name: \\x9b31m"},
+      {"jump" + std::string(100, 'x') + "\n",
+       "line 1: unknown command: jump" + std::string(36, 'x') + "..."},
   };
   for (const Case& c : cases) {
     std::string error;

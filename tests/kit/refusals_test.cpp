@@ -28,7 +28,8 @@ std::string refusal(const std::function<void()>& f) {
 
 TEST(kit_refusals, MessagesNameTheirPlace) {
   testing_support::TempDir dir;
-  dir.write("bad.hex", "0041:00000000000000000000000000000000\n0042:0000000000000000000000000000000g\n");
+  dir.write("bad.hex",
+            "0041:00000000000000000000000000000000\n0042:0000000000000000000000000000000g\n");
   std::filesystem::create_directory(dir.file("article.txt"));
   const kit::PortraitLookup none = [](const std::string&) { return std::nullopt; };
   struct Case {
@@ -37,7 +38,9 @@ TEST(kit_refusals, MessagesNameTheirPlace) {
     std::string message;  // what the message starts with
   } cases[] = {
       {"a bad byte on outline line 3",
-       [] { kit::parse_outline("mp64kit-outline 1\nsection \"A\"\nsection \"x\xFFy\"\n", "o.txt"); },
+       [] {
+         kit::parse_outline("mp64kit-outline 1\nsection \"A\"\nsection \"x\xFFy\"\n", "o.txt");
+       },
        "o.txt:3:11: not UTF-8"},
       {"an overlong slash", [&] { kit::convert_article("a\xC0\xAF", "a.txt", none); },
        "a.txt:1:2: not UTF-8 (an overlong"},
@@ -48,7 +51,8 @@ TEST(kit_refusals, MessagesNameTheirPlace) {
        "a.txt:1:3: (U+0000) has no place in the issue's font"},
       {"a bad digit in a .hex font", [&] { kit::read_unifont_hex(dir.file("bad.hex")); },
        dir.file("bad.hex") + ":2: glyph row 16 \"0g\" is not a hexadecimal number"},
-      {"seed=x", [] { kit::parse_number("x", 10, 0xFFFFFFFFu, "o.txt:4:1", "generator option seed="); },
+      {"seed=x",
+       [] { kit::parse_number("x", 10, 0xFFFFFFFFu, "o.txt:4:1", "generator option seed="); },
        "o.txt:4:1: generator option seed= \"x\" is not a number from 0 to 4294967295"},
       {"a folder as an article", [&] { kit::read_file(dir.file("article.txt")); },
        dir.file("article.txt") + ": not a regular file"},

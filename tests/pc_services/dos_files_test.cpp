@@ -245,7 +245,8 @@ TEST_F(pc_services_dos_files_whole, LinksAreNeitherFollowedNorReplaced) {
   EXPECT_EQ(outside.read("victim"), "the user's file elsewhere");
   EXPECT_FALSE(fs::exists(outside.file("made-by-link")));
   EXPECT_EQ(entries(outside.path()), std::vector<std::string>{"victim"});
-  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"MP#64_1.S3M", "MP64CIKK.024", "mp#64.cfg"}));
+  EXPECT_EQ(entries(dir.path()),
+            (std::vector<std::string>{"MP#64_1.S3M", "MP64CIKK.024", "mp#64.cfg"}));
   // One line a name: which one and why.
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
   EXPECT_NE(said.find("MP64CIKK.024"), std::string::npos) << said;

@@ -107,7 +107,8 @@ GlyphSet read_unifont_hex(const std::string& path) {
     const auto colon = line.find(':');
     if (colon == std::string::npos || line.size() - colon - 1 != 32) continue;
     const std::string at = path + ":" + std::to_string(number);
-    const char32_t c = char32_t(parse_number(line.substr(0, colon), 16, 0x10FFFF, at, "code point"));
+    const char32_t c =
+        char32_t(parse_number(line.substr(0, colon), 16, 0x10FFFF, at, "code point"));
     Glyph g{};
     for (size_t i = 0; i < 16; ++i)
       g[i] = uint8_t(parse_number(line.substr(colon + 1 + i * 2, 2), 16, 0xFF, at,

@@ -115,8 +115,10 @@ std::string to_font_bytes(char32_t c, const std::string& file, int line, int col
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
   // A control character is named by its code alone: a NUL would end the message.
-  const std::string shown = c < 0x20 || c == 0x7F ? std::string() : "\"" + to_utf8(std::u32string(1, c)) + "\" ";
-  fail(where(file, line, column) + ": " + shown + "(" + code + ") has no place in the issue's font");
+  const std::string shown =
+      c < 0x20 || c == 0x7F ? std::string() : "\"" + to_utf8(std::u32string(1, c)) + "\" ";
+  fail(where(file, line, column) + ": " + shown + "(" + code +
+       ") has no place in the issue's font");
 }
 
 }  // namespace kit

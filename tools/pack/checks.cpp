@@ -225,9 +225,8 @@ void check_issue(const Issue& issue, std::vector<Problem>& problems) {
     const std::string key = cel_directory_name(c.name);
     if (key.empty())
       problems.push_back(
-          {c.payload.file,
-           "CEL name \"" + shown_name(c.name) +
-               "\" is not an upper-case 8.3 base name of 1 to 8 characters"});
+          {c.payload.file, "CEL name \"" + shown_name(c.name) +
+                               "\" is not an upper-case 8.3 base name of 1 to 8 characters"});
     else if (!cel_names.insert(key).second)
       problems.push_back({c.payload.file, "CEL name \"" + c.name + "\" is given twice"});
     check_cel(c.payload, problems);

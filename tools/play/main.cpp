@@ -123,8 +123,7 @@ int run(const play::Options& o) {
   } else if (p.music.player.card == music::kCardNone) {
     // No card: nothing interrupts, so the player is served here, one tick a call.
     const uint64_t frames = uint64_t(o.seconds * music::kMixRate);
-    while (p.music.player.frame_clock < frames && !host::stop_signal())
-      music::player_service(p);
+    while (p.music.player.frame_clock < frames && !host::stop_signal()) music::player_service(p);
     if (const int sig = host::stop_signal()) machine->power_off(128 + sig);
   } else {
     // A card: its interrupts run the player while the machine's clock runs.
