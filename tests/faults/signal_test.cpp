@@ -44,7 +44,11 @@ pid_t start_exe(const FaultRun& r, const std::vector<std::string>& options, int 
     const int err = open(r.path("errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out_fd, 1);
     if (err >= 0) dup2(err, 2);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!display.empty()) {
+      setenv("DISPLAY", display.c_str(), 1);
+      // The X and sound libraries the window loads leak on their own under the sanitizers.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
