@@ -13,7 +13,8 @@ enum class CardKind { None, Sb, SbPro, Sb16, Gus };
 struct MachineConfig {
   std::string dos_dir = ".";  // the host folder that is the DOS current directory
   std::string program_name = "MP#64.EXE";
-  std::string command_tail;                              // as DOS stores it: " M" for "MP#64.EXE M"
+  std::string program_file;  // the running reader: what that name reads when the folder lacks it
+  std::string command_tail;  // as DOS stores it: " M" for "MP#64.EXE M"
   std::vector<std::pair<std::string, std::string>> env;  // the DOS environment, in order
   int svga = 1;  // adapter code of the chip standing in (0 to 22)
   CardKind card = CardKind::Gus;

@@ -23,7 +23,7 @@ mkdir -p "$OUT"
 rm -f "$RUN_DIR/MP#64.CFG"
 cp "$ROOT/issue/tour.script" "$OUT/tour.script"
 echo "run-demo: no display; running the tour headless"
-"$RUN_DIR/MP#64.EXE" --dos-dir "$RUN_DIR" --script "$OUT/tour.script" --wav "$OUT/tour.wav" \
+"$RUN_DIR/MP#64.EXE" --dos-dir "$RUN_DIR" --script "$OUT/tour.script" --out-dir "$OUT" --wav "$OUT/tour.wav" \
   --trace "$OUT/tour.trace" "$@"
 echo "run-demo: screenshots and sound are in $OUT"
 ls "$OUT"

@@ -26,43 +26,27 @@ const char* home_folder() {
   return pw ? pw->pw_dir : nullptr;
 }
 
-// Puts a link at `link` to `target` in one step (a new link, renamed over
-// the old one), so two readers starting at once never see it missing.
-bool place_link(const fs::path& link, const fs::path& target, std::error_code& ec) {
-  fs::path temp =
-      link.parent_path() / ("." + link.filename().string() + "." + std::to_string(long(getpid())));
-  fs::remove(temp, ec);
-  fs::create_symlink(target, temp, ec);
-  if (ec) return false;
-  fs::rename(temp, link, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return false;
-  }
-  return true;
-}
-
-// Makes dir/MP#64.EXE reach the reader; an existing link to it stays.
-bool link_reader(const fs::path& dir, const fs::path& reader, std::string& error) {
-  const fs::path link = dir / kProgramFile;
+// The per-user folder needs no "MP#64.EXE": the DOS services read the
+// running reader under that name when the folder has none. A link an earlier
+// version placed is left when it reaches the reader, and taken away when it
+// leads elsewhere; another file of that name would be read as the issue's
+// archive, so it is not used.
+bool check_program_entry(const fs::path& dir, const fs::path& reader, std::string& error) {
+  const fs::path entry = dir / kProgramFile;
   std::error_code ec;
-  const fs::file_status st = fs::symlink_status(link, ec);
+  const fs::file_status st = fs::symlink_status(entry, ec);
+  if (ec || !fs::exists(st)) return true;
   if (fs::is_symlink(st)) {
-    if (fs::read_symlink(link, ec) == reader && !ec) return true;
-  } else if (fs::exists(st)) {
-    // A hard link to the reader works as well; any other file of that name
-    // would be read as the archive, so it is not used.
-    if (fs::equivalent(link, reader, ec)) return true;
-    error = link.string() + " is not the reader " + reader.string() +
-            "; move it away so that a link to the reader can take its place";
+    if (fs::equivalent(entry, reader, ec) && !ec) return true;
+    fs::remove(entry, ec);
+    if (!ec) return true;
+    error = "cannot remove the old link " + entry.string() + ": " + ec.message();
     return false;
   }
-  if (!place_link(link, reader, ec)) {
-    error = "cannot link " + link.string() + " to " + reader.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (fs::equivalent(entry, reader, ec) && !ec) return true;  // a hard link to the reader
+  error = entry.string() + " is not the reader " + reader.string() +
+          "; move it away, the reader finds its own file without it";
+  return false;
 }
 
 }  // namespace
@@ -101,7 +85,7 @@ std::optional<DosFolder> prepare_dos_folder(const std::string& reader_path, std:
     error = "cannot create the folder " + *dir + " for the reader's files";
     return std::nullopt;
   }
-  if (!link_reader(*dir, reader, error)) return std::nullopt;
+  if (!check_program_entry(*dir, reader, error)) return std::nullopt;
   return DosFolder{DosFolderKind::PerUser, *dir};
 }
 

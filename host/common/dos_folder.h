@@ -2,9 +2,10 @@
 // Which host folder is the DOS current directory. A copy of the reader in a
 // folder of its own keeps its files beside it, as the original did. An
 // installed reader (its folder is not writable, or it is the prefix's
-// share/mp64) keeps them in a per-user folder instead, $XDG_DATA_HOME/mp64,
-// with a link named "MP#64.EXE" to the reader inside, since the program
-// opens its own file by that name in the current directory. --dos-dir wins.
+// share/mp64) keeps them in a per-user folder instead, $XDG_DATA_HOME/mp64.
+// The program opens its own file by the name "MP#64.EXE" in the current
+// directory; where the folder has no such file the DOS services give it the
+// running reader, so no link is needed. --dos-dir wins.
 #pragma once
 #include <optional>
 #include <string>
@@ -31,9 +32,9 @@ bool is_installed_reader_dir(const std::string& reader_dir);
 std::optional<std::string> per_user_dos_dir(const char* xdg_data_home, const char* home);
 
 // The folder for a reader at `reader_path` (its own file) when no --dos-dir
-// was given. The per-user folder is created on first use, and its
-// "MP#64.EXE" is made a link to `reader_path` (replacing a link that points
-// elsewhere). nullopt with a message in `error` when it cannot be set up.
+// was given. The per-user folder is created on first use; a link named
+// "MP#64.EXE" there that leads elsewhere than `reader_path` is taken away.
+// nullopt with a message in `error` when it cannot be set up.
 std::optional<DosFolder> prepare_dos_folder(const std::string& reader_path, std::string& error);
 
 }  // namespace host

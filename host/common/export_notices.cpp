@@ -58,7 +58,7 @@ ExportNotices::ExportNotices(std::string dir, Announce announce)
     : dir_(std::move(dir)), announce_(std::move(announce)) {
   watch_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch_fd_ < 0) return;
-  if (inotify_add_watch(watch_fd_, dir_.c_str(), IN_CLOSE_WRITE) < 0 ||
+  if (inotify_add_watch(watch_fd_, dir_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0 ||
       pipe2(wake_, O_CLOEXEC) != 0) {
     ::close(watch_fd_);
     watch_fd_ = -1;

@@ -44,7 +44,7 @@ const char* usage_text() {
          "  --script FILE        drive the run from a script (keys, mouse, shots)\n"
          "  --trace FILE         write every service call and port access to FILE\n"
          "  --wav FILE           write what the sound card plays to FILE\n"
-         "  --out-dir DIR        folder for script shots (default: the script's folder)\n"
+         "  --out-dir DIR        folder for script shots (default: the DOS folder)\n"
          "  --dos-dir DIR        the DOS current directory (default: the executable's folder;\n"
          "                       an installed reader's is $XDG_DATA_HOME/mp64)\n"
          "  --dos-command LINE   the whole DOS command line as typed, e.g. \"MP#64.EXE/M\"\n"

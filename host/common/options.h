@@ -16,7 +16,7 @@ struct HostOptions {
   std::string script;                // --script FILE
   std::string trace;                 // --trace FILE
   std::string wav;                   // --wav FILE
-  std::string out_dir;               // --out-dir DIR: where shots go (default: the script's folder)
+  std::string out_dir;               // --out-dir DIR: where shots go (default: the DOS folder)
   std::optional<double> time_limit;  // --time-limit SECONDS (virtual); 0 = none
   bool dos_dir_given = false;        // --dos-dir: no per-user folder (host/common/dos_folder.h)
   std::string scale;  // --scale sharp|integer|smooth (the window's); empty: window.conf's

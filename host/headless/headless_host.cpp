@@ -13,8 +13,7 @@
 namespace host {
 
 HeadlessHost::HeadlessHost(HeadlessSetup setup) : setup_(std::move(setup)) {
-  if (!setup_.wav.empty() && !wav_.open(setup_.wav))
-    std::fprintf(stderr, "mp64: cannot write %s\n", setup_.wav.c_str());
+  if (!setup_.wav.empty() && !wav_.open(setup_.wav)) wav_failed_ = true;
 }
 
 void HeadlessHost::attach(pc::Machine& m) {
@@ -39,13 +38,19 @@ void HeadlessHost::audio(const pc::AudioFormat& format, const uint8_t* data, siz
   wav_.write(format, data, bytes);
 }
 
-void HeadlessHost::finish() {
+bool HeadlessHost::finish(bool keep) {
+  if (!keep) {
+    wav_.discard();
+    return true;
+  }
   if (wav_.dropped_bytes() > 0) {
     end_console_line();
     std::fprintf(stderr, "mp64: %llu bytes of sound in a later format were not written\n",
                  static_cast<unsigned long long>(wav_.dropped_bytes()));
   }
-  wav_.close();
+  const bool was_open = wav_.is_open();
+  if (!wav_.close() && was_open) wav_failed_ = true;
+  return !wav_failed_;
 }
 
 // Runs the steps due now; a wait schedules the rest. After the last step the

@@ -30,8 +30,13 @@ class HeadlessHost : public pc::Host {
   void retrace(pc::Machine& m) override;
   void audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) override;
 
-  // Closes the WAV file; call once the run has ended.
-  void finish();
+  // Closes the WAV file and gives it its name (keep), or removes it (a run
+  // that was stopped); call once the run has ended. False when the sound
+  // file could not be written whole (wav_error() says why).
+  bool finish(bool keep = true);
+  // Set when the WAV file could not be made: wav_error() says why.
+  bool wav_failed() const { return wav_failed_; }
+  const std::string& wav_error() const { return wav_.error(); }
   uint64_t retraces() const { return retraces_; }
   int failed_shots() const { return failed_shots_; }
 
@@ -43,6 +48,7 @@ class HeadlessHost : public pc::Host {
   size_t next_ = 0;
   uint64_t retraces_ = 0;
   int failed_shots_ = 0;
+  bool wav_failed_ = false;
   WavWriter wav_;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/headless/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -12,6 +13,26 @@ namespace host {
 namespace {
 
 constexpr uint64_t kMaxWaitSeconds = 7 * 24 * 3600;
+
+// A word of the script as a message shows it: printable ASCII as it is, any
+// other byte (escape sequences too) as \xNN, and at most 40 bytes of it.
+std::string shown(const std::string& word) {
+  constexpr size_t kMaxShown = 40;
+  std::string out;
+  for (size_t i = 0; i < word.size() && i < kMaxShown; ++i) {
+    const uint8_t c = uint8_t(word[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out.push_back(char(c));
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  if (word.size() > kMaxShown) out += "...";
+  return out;
+}
 
 struct Token {
   std::string text;
@@ -76,7 +97,7 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& why
             why = "\\x needs two hex digits";
             return false;
           }
-          default: why = std::string("unknown escape \\") + e; return false;
+          default: why = "unknown escape \\" + shown(std::string(1, e)); return false;
         }
       }
       flush();
@@ -151,7 +172,7 @@ bool parse_line(const std::vector<Token>& t, int line, std::vector<ScriptStep>& 
     if (!want(1, 1, "wait N | wait Nms | wait Ns")) return false;
     auto d = duration(t[1].text);
     if (!d) {
-      why = "wait: not a duration: " + t[1].text;
+      why = "wait: not a duration: " + shown(t[1].text);
       return false;
     }
     ScriptStep s = step(ScriptStep::Kind::Wait);
@@ -161,7 +182,7 @@ bool parse_line(const std::vector<Token>& t, int line, std::vector<ScriptStep>& 
     if (!want(1, 1, "key NAME")) return false;
     auto code = pc::key_code(t[1].text);
     if (!code) {
-      why = "key: unknown key name: " + t[1].text;
+      why = "key: unknown key name: " + shown(t[1].text);
       return false;
     }
     ScriptStep s = step(ScriptStep::Kind::Key);
@@ -195,7 +216,7 @@ bool parse_line(const std::vector<Token>& t, int line, std::vector<ScriptStep>& 
     }
     std::optional<pc::MouseButton> b;
     if (click && !(b = button(t[1].text))) {
-      why = "click: left or right, not " + t[1].text;
+      why = "click: left or right, not " + shown(t[1].text);
       return false;
     }
     if (args >= first + 1) {
@@ -224,7 +245,7 @@ bool parse_line(const std::vector<Token>& t, int line, std::vector<ScriptStep>& 
     if (!want(1, 1, "down left|right, up left|right")) return false;
     auto b = button(t[1].text);
     if (!b) {
-      why = cmd + ": left or right, not " + t[1].text;
+      why = cmd + ": left or right, not " + shown(t[1].text);
       return false;
     }
     ScriptStep s = step(cmd == "down" ? ScriptStep::Kind::Down : ScriptStep::Kind::Up);
@@ -243,7 +264,7 @@ bool parse_line(const std::vector<Token>& t, int line, std::vector<ScriptStep>& 
     if (!want(0, 0, "quit")) return false;
     steps.push_back(step(ScriptStep::Kind::Quit));
   } else {
-    why = "unknown command: " + cmd;
+    why = "unknown command: " + shown(cmd);
     return false;
   }
   return true;
@@ -253,18 +274,33 @@ bool parse_line(const std::vector<Token>& t, int line, std::vector<ScriptStep>& 
 
 std::optional<std::vector<ScriptStep>> parse_script(const std::string& text, std::string& error) {
   std::vector<ScriptStep> steps;
+  if (text.size() > kMaxScriptSize) {
+    error = "the script is larger than " + std::to_string(kMaxScriptSize) + " bytes";
+    return std::nullopt;
+  }
   size_t pos = 0;
   int line_no = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
-    std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    const size_t len = (nl == std::string::npos ? text.size() : nl) - pos;
+    std::string line = text.substr(pos, std::min(len, kMaxScriptLine + 1));
     pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
     ++line_no;
+    if (line.size() > kMaxScriptLine) {
+      error = "line " + std::to_string(line_no) + ": longer than " +
+              std::to_string(kMaxScriptLine) + " bytes";
+      return std::nullopt;
+    }
     std::vector<Token> tokens;
     std::string why;
     if (!tokenize(line, tokens, why) ||
         (!tokens.empty() && !parse_line(tokens, line_no, steps, why))) {
       error = "line " + std::to_string(line_no) + ": " + why;
+      return std::nullopt;
+    }
+    if (steps.size() > kMaxScriptSteps) {
+      error = "line " + std::to_string(line_no) + ": the script makes more than " +
+              std::to_string(kMaxScriptSteps) + " steps";
       return std::nullopt;
     }
   }

@@ -31,10 +31,16 @@ struct ScriptStep {
   std::string path;  // Shot
 };
 
+constexpr size_t kMaxScriptLine = 4096;         // bytes of one line, its end not counted
+constexpr size_t kMaxScriptSize = 1024 * 1024;  // bytes of a script file
+constexpr size_t kMaxScriptSteps = 1 << 18;     // steps it expands to (text types one a byte)
+
 constexpr pc::Nanos kFrame = pc::kSecond / 60;     // one "wait 1"; also the typing pace
 constexpr pc::Nanos kClickHold = 50 * pc::kMilli;  // a click holds the button this long
 
-// The steps of a script, or nullopt with "line N: what is wrong" in `error`.
+// The steps of a script, or nullopt with "line N: what is wrong" in `error`
+// (a line longer than kMaxScriptLine is wrong; words are shown escaped), or
+// "the script is larger than ..." for a text over kMaxScriptSize.
 std::optional<std::vector<ScriptStep>> parse_script(const std::string& text, std::string& error);
 
 }  // namespace host

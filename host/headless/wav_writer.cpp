@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "host/headless/wav_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace host {
 
 namespace {
@@ -20,11 +27,36 @@ void put32(uint8_t* p, uint32_t v) {
 }  // namespace
 
 bool WavWriter::open(const std::string& path) {
-  close();
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) return false;
+  discard();
+  error_.clear();
+  path_ = path;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    file_ = std::fopen(path.c_str(), "wb");
+  } else {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    temp_ = folder + "/." + name + ".mp64-" + std::to_string(long(::getpid()));
+    const int fd =
+        ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !file_) ::close(fd);
+  }
+  if (!file_) {
+    error_ = "cannot write " + path + ": " + std::strerror(errno);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  format_.reset();
+  data_bytes_ = 0;
   write_header();  // a valid, empty file until samples come
-  return true;
+  return error_.empty();
+}
+
+void WavWriter::fail(const char* what) {
+  if (error_.empty()) error_ = std::string(what) + " " + path_ + ": " + std::strerror(errno);
 }
 
 void WavWriter::write_header() {
@@ -43,8 +75,9 @@ void WavWriter::write_header() {
   h[38] = 't';
   h[39] = 'a';
   put32(h + 40, data_bytes_);
-  std::fseek(file_, 0, SEEK_SET);
-  std::fwrite(h, 1, sizeof h, file_);
+  // A pipe cannot go back: its header keeps the sizes of the start.
+  if (std::fseek(file_, 0, SEEK_SET) != 0 && data_bytes_ > 0) return;
+  if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) fail("cannot write");
   std::fseek(file_, 0, SEEK_END);
 }
 
@@ -55,15 +88,30 @@ void WavWriter::write(const pc::AudioFormat& format, const uint8_t* data, size_t
     dropped_ += bytes;
     return;
   }
-  std::fwrite(data, 1, bytes, file_);
+  if (std::fwrite(data, 1, bytes, file_) != bytes) fail("cannot write");
   data_bytes_ += uint32_t(bytes);
 }
 
-void WavWriter::close() {
-  if (!file_) return;
+bool WavWriter::close() {
+  if (!file_) return error_.empty();
   write_header();
-  std::fclose(file_);
+  if (std::fflush(file_) != 0 || std::ferror(file_)) fail("cannot write");
+  if (!temp_.empty() && ::fsync(fileno(file_)) != 0) fail("cannot write");
+  if (std::fclose(file_) != 0) fail("cannot close");
   file_ = nullptr;
+  if (!temp_.empty()) {
+    if (error_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0) fail("cannot rename to");
+    if (!error_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  return error_.empty();
+}
+
+void WavWriter::discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }
 
 }  // namespace host

@@ -228,6 +228,10 @@
     }
     last = {at: now, presented: r.presented, retraces: r.retraces};
     Object.assign(stats, r);
+    if (stats.queryProblem) {
+      status.textContent = stats.queryProblem;
+      return;
+    }
     status.textContent = 'picture ' + Math.round(stats.retraceRate || 0) + ' Hz, ' +
         Math.round(stats.fps || 0) + ' new frames/s · sound ' + stats.audioState;
   }
@@ -244,8 +248,19 @@
     status.textContent = 'The reader cannot start: ' + message;
   }
 
-  // The words after "?" are the reader's command line: "?--card sb16 M".
-  const query = location.search.length > 1 ? decodeURIComponent(location.search.slice(1).replace(/\+/g, ' ')) : '';
+  // The words after "?" are the reader's command line: "?--card sb16 M". A
+  // query that does not decode ("?%") is said on the page, and the reader
+  // starts with no options.
+  let query = '';
+  if (location.search.length > 1) {
+    try {
+      query = decodeURIComponent(location.search.slice(1).replace(/\+/g, ' '));
+    } catch (e) {
+      stats.queryProblem = 'The options after "?" in the address are not valid (' + e.message +
+          '); the reader starts without them.';
+      status.textContent = stats.queryProblem;
+    }
+  }
   window.Module = {
     arguments: query.split(/\s+/).filter(function (w) { return w.length > 0; }),
     print: function (text) { console.log(text); },

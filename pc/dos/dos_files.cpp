@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 #include "pc/dos/dos_errors.h"
@@ -31,12 +32,18 @@ uint16_t error_of_errno() {
 }  // namespace
 
 DosFiles::~DosFiles() {
-  close_all();
+  discard_all();
 }
 
 DosFiles::File* DosFiles::file(uint16_t handle) {
   if (handle < kFirstHandle || handle >= kHandles || files_[handle].fd < 0) return nullptr;
   return &files_[handle];
+}
+
+DosFiles::File* DosFiles::pending(const std::string& dos_name) {
+  for (File& f : files_)
+    if (f.fd >= 0 && !f.temp.empty() && f.dos_name == dos_name) return &f;
+  return nullptr;
 }
 
 bool DosFiles::is_open(uint16_t handle) const {
@@ -49,66 +56,146 @@ int DosFiles::open_count() const {
   return n;
 }
 
-uint16_t DosFiles::place(int fd, uint8_t mode, uint16_t& handle) {
+uint16_t DosFiles::place(File f, uint16_t& handle) {
   for (uint16_t h = kFirstHandle; h < kHandles; ++h)
     if (files_[h].fd < 0) {
-      files_[h] = {fd, mode, 0};
+      files_[h] = std::move(f);
       handle = h;
       return 0;
     }
-  ::close(fd);
+  drop(f);
   return dos_error::kTooManyOpenFiles;
+}
+
+// A link could lead anywhere outside the folder: refused as access denied,
+// said once a name on the host's standard error.
+uint16_t DosFiles::refuse_link(const std::string& dos_name, const char* what) {
+  bool said = false;
+  for (const std::string& n : refused_) said = said || n == dos_name;
+  if (!said) {
+    refused_.push_back(dos_name);
+    std::fprintf(stderr,
+                 "mp64: refused to %s %s in the DOS folder %s: it is a symbolic link, and no "
+                 "file outside the folder is touched\n",
+                 what, dos_name.c_str(), dir_.c_str());
+  }
+  return dos_error::kAccessDenied;
 }
 
 uint16_t DosFiles::open(std::string_view name, uint8_t mode, uint16_t& handle) {
   if ((mode & 7) > 2) return dos_error::kInvalidAccessCode;
+  mode &= 7;
   auto dos_name = dos_file_name(name);
   if (!dos_name) return dos_error::kPathNotFound;
   if (open_count() >= kHandles - kFirstHandle) return dos_error::kTooManyOpenFiles;
-  auto host = find_host_file(dir_, *dos_name);
-  if (!host) return dos_error::kFileNotFound;
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-  int fd = ::open((dir_ + "/" + *host).c_str(), kFlags[mode & 7] | O_CLOEXEC);
-  if (fd < 0) return error_of_errno();
-  return place(fd, uint8_t(mode & 7), handle);
+  const bool program = !program_name_.empty() && *dos_name == program_name_;
+  std::string path;
+  int follow = O_NOFOLLOW;
+  if (File* p = pending(*dos_name)) {
+    path = dir_ + "/" + p->temp;  // created and still open: DOS shows it already
+  } else if (auto entry = find_host_entry(dir_, *dos_name)) {
+    if (entry->kind == HostEntryKind::Other) return dos_error::kFileNotFound;
+    if (entry->kind == HostEntryKind::Link) {
+      // The installed layout's link to the reader is read, never written.
+      if (!program || mode != 0) return refuse_link(*dos_name, "open");
+      follow = 0;
+    }
+    path = dir_ + "/" + entry->name;
+  } else if (program && !program_file_.empty()) {
+    // No file of the program's name: it is the running reader itself, read-only.
+    if (mode != 0) return dos_error::kAccessDenied;
+    path = program_file_;
+    follow = 0;
+  } else {
+    return dos_error::kFileNotFound;
+  }
+  int fd = ::open(path.c_str(), kFlags[mode] | O_CLOEXEC | follow);
+  if (fd < 0) return errno == ELOOP ? refuse_link(*dos_name, "open") : error_of_errno();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return dos_error::kAccessDenied;
+  }
+  File f;
+  f.fd = fd;
+  f.mode = mode;
+  return place(std::move(f), handle);
 }
 
 uint16_t DosFiles::create(std::string_view name, uint16_t& handle) {
   auto dos_name = dos_file_name(name);
   if (!dos_name) return dos_error::kPathNotFound;
   if (open_count() >= kHandles - kFirstHandle) return dos_error::kTooManyOpenFiles;
-  // An existing file of that name, in whatever case the host spells it, is emptied.
-  std::string host = find_host_file(dir_, *dos_name).value_or(*dos_name);
-  int fd = ::open((dir_ + "/" + host).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0)
+  // An existing file of that name, in whatever case the host spells it, is
+  // replaced when the new one is closed.
+  auto entry = find_host_entry(dir_, *dos_name);
+  if (entry && entry->kind == HostEntryKind::Link) return refuse_link(*dos_name, "create");
+  if (entry && entry->kind == HostEntryKind::Other) return dos_error::kAccessDenied;
+  File f;
+  f.target = entry ? entry->name : *dos_name;
+  f.dos_name = *dos_name;
+  f.temp = "." + f.target + ".mp64-" + std::to_string(long(::getpid())) + "-" +
+           std::to_string(++temp_serial_);
+  mode_t perms = 0644;
+  struct stat st {};
+  if (entry && ::lstat((dir_ + "/" + entry->name).c_str(), &st) == 0) perms = st.st_mode & 0777;
+  f.fd = ::open((dir_ + "/" + f.temp).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                perms);
+  if (f.fd < 0)
     return error_of_errno() == dos_error::kFileNotFound ? dos_error::kPathNotFound
                                                         : error_of_errno();
-  return place(fd, 2, handle);
+  if (entry) ::fchmod(f.fd, perms);  // the umask does not narrow the user's own file
+  f.mode = 2;
+  return place(std::move(f), handle);
 }
 
 uint16_t DosFiles::remove(std::string_view name) {
   auto dos_name = dos_file_name(name);
   if (!dos_name) return dos_error::kPathNotFound;
-  auto host = find_host_file(dir_, *dos_name);
-  if (!host) return dos_error::kFileNotFound;
-  const std::string path = dir_ + "/" + *host;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return error_of_errno();
-  if (!S_ISREG(st.st_mode)) return dos_error::kAccessDenied;
-  if (::unlink(path.c_str()) != 0) return error_of_errno();
+  File* p = pending(*dos_name);
+  auto entry = find_host_entry(dir_, *dos_name);
+  if (!entry && !p) return dos_error::kFileNotFound;
+  if (entry && entry->kind == HostEntryKind::Link) return refuse_link(*dos_name, "delete");
+  if (entry && entry->kind == HostEntryKind::Other) return dos_error::kAccessDenied;
+  if (p) {
+    // Created and still open: it will not be put in place.
+    ::unlink((dir_ + "/" + p->temp).c_str());
+    p->temp.clear();
+  }
+  if (entry && ::unlink((dir_ + "/" + entry->name).c_str()) != 0) return error_of_errno();
   return 0;
+}
+
+void DosFiles::drop(File& f) {
+  if (f.fd >= 0) ::close(f.fd);
+  if (!f.temp.empty()) ::unlink((dir_ + "/" + f.temp).c_str());
+  f = File{};
 }
 
 uint16_t DosFiles::close(uint16_t handle) {
   File* f = file(handle);
   if (!f) return dos_error::kInvalidHandle;
-  ::close(f->fd);
-  *f = File{};
-  return 0;
+  uint16_t err = 0;
+  if (!f->temp.empty()) {
+    // On the disk before it takes the name, so a power loss leaves one or the other.
+    ::fdatasync(f->fd);
+    if (::rename((dir_ + "/" + f->temp).c_str(), (dir_ + "/" + f->target).c_str()) == 0)
+      f->temp.clear();
+    else
+      err = dos_error::kAccessDenied;  // a folder took the name meanwhile: the file is dropped
+  }
+  drop(*f);
+  return err;
 }
 
 void DosFiles::close_all() {
   for (uint16_t h = kFirstHandle; h < kHandles; ++h) close(h);
+}
+
+void DosFiles::discard_all() {
+  for (uint16_t h = kFirstHandle; h < kHandles; ++h)
+    if (files_[h].fd >= 0) drop(files_[h]);
 }
 
 uint16_t DosFiles::read(uint16_t handle, uint8_t* dst, uint16_t n, uint16_t& got) {

@@ -2,6 +2,7 @@
 #include "pc/dos/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -44,10 +45,14 @@ std::optional<std::string> dos_file_name(std::string_view raw) {
   return ext.empty() ? base : base + "." + ext;
 }
 
-std::optional<std::string> find_host_file(const std::string& dir, const std::string& dos_name) {
+std::optional<HostEntry> find_host_entry(const std::string& dir, const std::string& dos_name) {
   DIR* d = opendir(dir.c_str());
   if (!d) return std::nullopt;
-  std::optional<std::string> found;
+  std::optional<HostEntry> found;
+  auto rank = [&](const HostEntry& e) {
+    // Lower is better: a file or link before anything else, then the exact spelling.
+    return (e.kind == HostEntryKind::Other ? 2 : 0) + (e.name == dos_name ? 0 : 1);
+  };
   while (dirent* e = readdir(d)) {
     std::string host = e->d_name;
     if (host.size() != dos_name.size()) continue;
@@ -56,15 +61,22 @@ std::optional<std::string> find_host_file(const std::string& dir, const std::str
       same = upper(uint8_t(host[i])) == uint8_t(dos_name[i]);
     if (!same) continue;
     struct stat st {};
-    if (stat((dir + "/" + host).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (host == dos_name) {
-      found = host;
-      break;
-    }
-    if (!found || host < *found) found = host;
+    if (fstatat(dirfd(d), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    HostEntry entry{host, S_ISREG(st.st_mode)   ? HostEntryKind::Regular
+                          : S_ISLNK(st.st_mode) ? HostEntryKind::Link
+                                                : HostEntryKind::Other};
+    if (!found || rank(entry) < rank(*found) ||
+        (rank(entry) == rank(*found) && entry.name < found->name))
+      found = std::move(entry);
   }
   closedir(d);
   return found;
+}
+
+std::optional<std::string> find_host_file(const std::string& dir, const std::string& dos_name) {
+  auto entry = find_host_entry(dir, dos_name);
+  if (!entry || entry->kind != HostEntryKind::Regular) return std::nullopt;
+  return entry->name;
 }
 
 }  // namespace pc

@@ -17,9 +17,19 @@ namespace pc {
 // (DOS answers error 3, path not found).
 std::optional<std::string> dos_file_name(std::string_view raw);
 
-// The entry of the host folder that the DOS name names: its regular files
-// compared case-insensitively (an exact upper-case match wins over others).
-// nullopt when there is none.
+// What a folder entry is, seen without following a symbolic link.
+enum class HostEntryKind { Regular, Link, Other };
+
+struct HostEntry {
+  std::string name;  // as the host spells it
+  HostEntryKind kind = HostEntryKind::Regular;
+};
+
+// The entry of the host folder that the DOS name names, compared
+// case-insensitively (an exact upper-case match wins over others; a regular
+// file or link over anything else). nullopt when there is none.
+std::optional<HostEntry> find_host_entry(const std::string& dir, const std::string& dos_name);
+// The same when that entry is a regular file.
 std::optional<std::string> find_host_file(const std::string& dir, const std::string& dos_name);
 
 }  // namespace pc

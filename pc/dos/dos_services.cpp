@@ -40,7 +40,7 @@ std::string quoted(const std::string& s) {
 
 DosServices::DosServices(Machine& m)
     : m_(m),
-      files_(m.config().dos_dir),
+      files_(m.config().dos_dir, m.config().program_name, m.config().program_file),
       console_([](const uint8_t* b, size_t n) {
         std::fwrite(b, 1, n, stdout);
         std::fflush(stdout);

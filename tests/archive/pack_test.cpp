@@ -223,6 +223,9 @@ std::vector<RefusalCase> refusal_cases() {
        "CEL name \"portrait\" is not an upper-case 8.3 base name"},
       {"cel_name_too_long", [](Issue& i) { i.cels[0].name = "PORTRAIT9"; }, "small/portrait.cel",
        "CEL name \"PORTRAIT9\" is not an upper-case 8.3 base name"},
+      // strchr finds a NUL in any list of allowed characters: it is refused by itself.
+      {"cel_name_with_nul", [](Issue& i) { i.cels[0].name = std::string("POR\0T", 5); },
+       "small/portrait.cel", "CEL name \"POR\\x00T\" is not an upper-case 8.3 base name"},
       {"cel_twice",
        [](Issue& i) {
          i.cels.push_back({"PORTRAIT.CEL", i.cels[0].payload});

@@ -83,6 +83,16 @@ Outcome FaultRun::run(const std::string& script, const std::vector<std::string>&
                                    "--out-dir",
                                    dir_};
   args.insert(args.end(), options.begin(), options.end());
+  return spawn(args);
+}
+
+Outcome FaultRun::exec(const std::vector<std::string>& options) const {
+  std::vector<std::string> args = {demo_exe()};
+  args.insert(args.end(), options.begin(), options.end());
+  return spawn(args);
+}
+
+Outcome FaultRun::spawn(std::vector<std::string> args) const {
   Outcome out;
   const pid_t pid = fork();
   if (pid == 0) {

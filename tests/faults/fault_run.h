@@ -55,11 +55,14 @@ class FaultRun {
   // on `script` with the DOS folder, shots into dir(), then `options`.
   Outcome run(const std::string& script, const std::vector<std::string>& options = {},
               const std::string& exe = "") const;
+  // Runs the demo executable with exactly `args`, output as run() keeps it.
+  Outcome exec(const std::vector<std::string>& args) const;
   Png shot(const std::string& name) const;
   // File name -> bytes of every plain file of the DOS folder; directories as "<dir>".
   std::map<std::string, std::string> dos_files() const;
 
  private:
+  Outcome spawn(std::vector<std::string> args) const;
   std::string dir_;
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// "MP#64.EXE" missing, renamed, cut short or grown: the archive is found from
-// the file's end, so every stream is then missed or misread. The reader goes
-// on with empty screens and texts, and leaves the program file as it was.
+// "MP#64.EXE" missing or renamed: the name reads the running reader, so the
+// issue shows whole. Cut short or grown: the archive is found from the file's
+// end, so every stream is then misread. The reader goes on with empty screens
+// and texts, and leaves the program file as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,14 +33,14 @@ void damaged(const FaultRun& r, long cut, const std::string& appended = {}) {
 
 const ProgramCase kCases[] = {
     {"Intact", [](const FaultRun& r) { r.put_program(); }, {}, true, true},
-    {"Missing", [](const FaultRun&) {}, {}, false, false},
+    {"Missing", [](const FaultRun&) {}, {}, true, true},
     // The user renamed the file and starts it by its new name; the program
-    // still opens its own file by the fixed name.
+    // still opens its own file by the fixed name, which is the running reader.
     {"Renamed",
      [](const FaultRun& r) { r.put_program("READER.EXE"); },
      {"--dos-command", "READER.EXE"},
-     false,
-     false},
+     true,
+     true},
     // A damaged file puts every stream at the wrong place: the module streams
     // do not decode, and the module files are taken away again.
     {"TruncatedByAByte", [](const FaultRun& r) { damaged(r, -1); }, {}, false, false},
@@ -83,6 +84,22 @@ TEST_P(faults_program_file, ReaderGoesOnAndKeepsTheFile) {
   EXPECT_EQ(after.count("MP#64_1.S3M") + after.count("MP#64_2.S3M"), c.modules_written ? 2u : 0u)
       << "a module file stays only when its stream decoded whole";
   EXPECT_EQ(after.size(), before.size() + (c.modules_written ? 2 : 0));
+}
+
+// A new, empty DOS folder reads the running reader: the same contents frame
+// as a folder that holds the program's file.
+TEST(faults_program_file_self, EmptyFolderShowsWhatAFolderWithTheProgramShows) {
+  FaultRun with, without;
+  with.put_program();
+  for (const FaultRun* r : {&with, &without}) {
+    write_file(r->dos("MP#64.CFG"), kVesaMusicConfig);
+    ASSERT_EQ(r->run(kBrowseScript).exit_code, 0);
+  }
+  const Png a = with.shot("contents.png"), b = without.shot("contents.png");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.pixels, b.pixels);
+  EXPECT_EQ(without.dos_files().count("MP#64.EXE"), 0u) << "nothing is placed";
+  EXPECT_EQ(without.dos_files().at("MP#64_2.S3M"), with.dos_files().at("MP#64_2.S3M"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, faults_program_file, testing::ValuesIn(kCases),

@@ -61,7 +61,7 @@ class host_headless_run : public ::testing::Test {
 
 TEST_F(host_headless_run, ScriptedRunShowsTheStringAndTracesTheCalls) {
   int code = run({"--script", script("wait 5\nshot hello.png\nwait 2\nkey A\nwait 60\nquit\n"),
-                  "--trace", dir.file("trace.txt")});
+                  "--out-dir", dir.path(), "--trace", dir.file("trace.txt")});
   EXPECT_EQ(code, 'A') << "the program ends itself with the key's character";
 
   Png png = read_png(dir.file("hello.png"));

@@ -72,8 +72,8 @@ TEST(host_script, ClickAndTextExpandIntoTimedSteps) {
 
 TEST(host_script, ErrorsNameTheLine) {
   struct Case {
-    const char* text;
-    const char* error_start;
+    std::string text;
+    std::string error_start;
   } cases[] = {
       {"jump 3\n", "line 1: unknown command"},
       {"wait 3\n\nwait\n", "line 3: usage: wait"},
@@ -99,6 +99,24 @@ TEST(host_script, ErrorsNameTheLine) {
       {"shot\n", "line 1: usage: shot"},
       {"quit now\n", "line 1: usage: quit"},
       {"# fine\nkey Esc\n  \"quoted\"\n", "line 3: a command expected"},
+      // Limits on size: a line, the whole text, the steps a text expands to.
+      {"wait 1\n" + std::string(4097, ' ') + "\n", "line 2: longer than 4096 bytes"},
+      {std::string(1024 * 1024 + 1, '\n'), "the script is larger than 1048576 bytes"},
+      {[] {
+         std::string t;
+         for (int i = 0; i < 70; ++i) t += "text \"" + std::string(2000, 'a') + "\"\n";
+         return t;
+       }(),
+       "line 66: the script makes more than 262144 steps"},
+      // The bytes of a bad word are shown escaped: no terminal control reaches the screen.
+      {"\x1b[2J\x07"
+       "boom\n",
+       "line 1: unknown command: \\x1b[2J\\x07boom"},
+      {"key \x9b"
+       "31m\n",
+       "line 1: key: unknown key name: \\x9b31m"},
+      {"jump" + std::string(100, 'x') + "\n",
+       "line 1: unknown command: jump" + std::string(36, 'x') + "..."},
   };
   for (const Case& c : cases) {
     std::string error;

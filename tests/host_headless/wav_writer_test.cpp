@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/pc_services/temp_dir.h"
 
 namespace {
@@ -33,6 +35,28 @@ TEST(host_wav, FirstFormatWinsAndSizesAreFilledIn) {
   EXPECT_EQ(uint8_t(f[34]), 16) << "bits";
   EXPECT_EQ(le32(f, 40), 6u);
   EXPECT_EQ(f.substr(44), std::string("\x80\x81\x82\x83\x84\x85", 6));
+}
+
+TEST(host_wav, AppearsOnlyWhenClosedWholeAndFailuresAreReported) {
+  testing_support::TempDir dir;
+  const uint8_t samples[4] = {1, 2, 3, 4};
+  {
+    host::WavWriter wav;
+    ASSERT_TRUE(wav.open(dir.file("cut.wav")));
+    wav.write({22050, 1, 8}, samples, 4);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("cut.wav"))) << "not under its name yet";
+  }  // dropped midway: a stopped run
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file and no temporary";
+
+  host::WavWriter full;
+  ASSERT_TRUE(full.open("/dev/full"));  // a device is written as it is
+  full.write({22050, 1, 8}, samples, 4);
+  EXPECT_FALSE(full.close());
+  EXPECT_NE(full.error().find("/dev/full"), std::string::npos) << full.error();
+
+  host::WavWriter none;
+  EXPECT_FALSE(none.open(dir.file("no/folder.wav")));
+  EXPECT_NE(none.error().find("cannot write"), std::string::npos);
 }
 
 }  // namespace

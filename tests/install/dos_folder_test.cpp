@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where the reader keeps its files: beside a copy in a folder of its own, in
-// the per-user folder for an installed reader, with the link to the reader
-// that lets the program open its own file there.
+// the per-user folder for an installed reader, which needs no program file:
+// the DOS services read the running reader under its name.
 #include "host/common/dos_folder.h"
 
 #include <gtest/gtest.h>
@@ -97,25 +97,26 @@ TEST_F(install_dos_folder_prepare, CopyInAWritableFolderKeepsItsFilesBesideIt) {
   EXPECT_FALSE(fs::exists(user_dir()));
 }
 
-TEST_F(install_dos_folder_prepare, InstalledReaderGetsThePerUserFolderWithALinkToIt) {
+TEST_F(install_dos_folder_prepare, InstalledReaderGetsAnEmptyPerUserFolder) {
   auto f = prepare(reader());
   ASSERT_TRUE(f) << error;
   EXPECT_EQ(f->kind, host::DosFolderKind::PerUser);
   EXPECT_EQ(f->dir, user_dir());
-  ASSERT_TRUE(fs::is_symlink(link()));
-  EXPECT_EQ(fs::read_symlink(link()), fs::path(reader()));
-  // The second start finds everything in place.
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link()))) << "no link is placed";
   ASSERT_TRUE(prepare(reader())) << error;
-  EXPECT_EQ(fs::read_symlink(link()), fs::path(reader()));
+  EXPECT_TRUE(fs::is_empty(user_dir()));
 }
 
-TEST_F(install_dos_folder_prepare, LinkToAnotherReaderIsPointedAtThisOne) {
+TEST_F(install_dos_folder_prepare, OldLinkToTheReaderStaysAndOneLeadingElsewhereGoes) {
   fs::create_directories(user_dir());
+  fs::create_symlink(reader(), link());
+  ASSERT_TRUE(prepare(reader())) << error;
+  EXPECT_TRUE(fs::is_symlink(link())) << "read-only, it reaches the same file";
+  fs::remove(link());
   fs::create_symlink(tmp.file("old/share/mp64/MP#64.EXE"), link());
   ASSERT_TRUE(prepare(reader())) << error;
-  EXPECT_EQ(fs::read_symlink(link()), fs::path(reader()));
-  // No temporary link is left behind.
-  EXPECT_EQ(std::distance(fs::directory_iterator(user_dir()), fs::directory_iterator{}), 1);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link()))) << "a dangling link is taken away";
+  EXPECT_TRUE(fs::is_empty(user_dir()));
 }
 
 TEST_F(install_dos_folder_prepare, HardLinkToTheReaderIsKept) {

@@ -55,7 +55,7 @@ done
 
 mkdir -p "$tmp/run" "$tmp/home"
 cp "$script" "$tmp/run/run.script"
-XDG_DATA_HOME=$tmp/data HOME=$tmp/home "$launcher" --script "$tmp/run/run.script" --headless \
+XDG_DATA_HOME=$tmp/data HOME=$tmp/home "$launcher" --script "$tmp/run/run.script" --out-dir "$tmp/run" --headless \
   >"$tmp/out" 2>"$tmp/err" || { cat "$tmp/err"; fail "the launcher's run failed"; }
 
 user=$tmp/data/mp64
@@ -63,7 +63,7 @@ head -c 8 "$tmp/run/title.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no
 [ -s "$user/MP#64.CFG" ] || fail "MP#64.CFG is not in the per-user folder"
 [ -s "$user/MP#64_1.S3M" ] || fail "the modules are not in the per-user folder"
 [ -s "$user/MP64CIKK.024" ] || fail "the export is not in the per-user folder"
-[ "$(readlink "$user/MP#64.EXE")" = "$(readlink -f "$reader")" ] || fail "MP#64.EXE in the per-user folder is not a link to the reader"
+[ ! -e "$user/MP#64.EXE" ] || fail "a program file was placed in the per-user folder: the reader reads its own file"
 # The held click writes the file on several passes of the chooser's loop; one line names it.
 if [ "$(grep -c '^mp64: exported' "$tmp/err")" != 1 ] ||
    ! grep -qx "mp64: exported $user/MP64CIKK.024" "$tmp/err"; then

@@ -3,6 +3,7 @@
 // effects gives the row order and frames of the player's course.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,47 @@ TEST(music_play_tool, RefusesWhatItCannotDo) {
   EXPECT_EQ(run(module.string() + " --wav " + (f.path / "out.wav").string()), 2);
   EXPECT_EQ(run(module.string() + " --card opl"), 2);
   EXPECT_EQ(run((f.path / "missing.s3m").string()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A WAV that cannot be written whole: exit 1 with a message, and no file
+// (cut or with a header saying 0 bytes) is left behind.
+TEST(music_play_tool, WavThatCannotBeWrittenFailsLoudlyAndLeavesNothing) {
+  Folder f;
+  const fs::path module = f.path / "course.s3m";
+  const std::vector<uint8_t> bytes = s3m::write_s3m(course_module());
+  std::ofstream(module, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  struct Case {
+    const char* name;
+    std::string wav;
+  } cases[] = {
+      {"folder missing", (f.path / "none/x.wav").string()},
+      {"a folder", f.path.string()},
+      {"full disk", "/dev/full"},
+  };
+  for (const Case& c : cases) {
+    const std::string err = (f.path / "err.txt").string();
+    const std::string command = std::string(MP64PLAY) + " " + module.string() +
+                                " --card sb --seconds 1 --wav " + c.wav + " 2>" + err;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << c.name;
+    std::ifstream in(err);
+    const std::string said{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(said.find("mp64play: cannot"), std::string::npos) << c.name << ": " << said;
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(f.path)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"course.s3m", "err.txt"}));
+
+  // A good path: the file appears whole, with its sizes filled in.
+  const fs::path wav = f.path / "out.wav";
+  EXPECT_EQ(run(module.string() + " --card sb --seconds 1 --wav " + wav.string()), 0);
+  EXPECT_GT(fs::file_size(wav), 44u + 10000u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // program makes (create, write, open, seek, read, close), handles and errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "pc/dos/dos_errors.h"
@@ -68,14 +69,17 @@ TEST_F(pc_services_dos_files, CreateWriteOpenSeekReadRoundTrip) {
   EXPECT_EQ(again.ax, err::kInvalidHandle);
 }
 
-TEST_F(pc_services_dos_files, LookupIsCaseInsensitiveAndCreateEmptiesTheExistingFile) {
+TEST_F(pc_services_dos_files, LookupIsCaseInsensitiveAndCreateReplacesTheExistingFileOnClose) {
   dir.write("mp#64.cfg", "12345");
   pc::Regs o = with_name(0x3D00, "MP#64.CFG");
   ASSERT_FALSE(o.cf);
   EXPECT_EQ(read(o.ax, 10).ax, 5);
   pc::Regs c = with_name(0x3C00, "MP#64.CFG", 0x20);
   ASSERT_FALSE(c.cf);
-  EXPECT_EQ(dir.read("mp#64.cfg"), "") << "the host's own spelling is emptied, no second file";
+  write(c.ax, "ab");
+  EXPECT_EQ(dir.read("mp#64.cfg"), "12345") << "the old file stays whole until the new one is";
+  call(0x3E00, pc::Regs{.bx = c.ax});
+  EXPECT_EQ(dir.read("mp#64.cfg"), "ab") << "the host's own spelling is replaced, no second file";
   EXPECT_FALSE(std::filesystem::exists(dir.file("MP#64.CFG")));
 }
 
@@ -166,6 +170,114 @@ TEST_F(pc_services_dos_files, ConsoleOutputGoesToStandardOutput) {
   write(4, "printer");
   EXPECT_EQ(console, ".Decompressing moduls!\r\n1. err");
   EXPECT_EQ(m->trace.lines()[1], "int 21 ah=09 \"Decompressing moduls!\\x0d\\x0a\"");
+}
+
+}  // namespace
+
+namespace {
+
+using pc_services_dos_files_whole = DosFixture;
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(pc_services_dos_files_whole, CreatedFileAppearsOnCloseAndAtTheProcessEnd) {
+  pc::Regs c = with_name(0x3C00, "MP#64_1.S3M", 0x20);
+  ASSERT_FALSE(c.cf);
+  write(c.ax, "module");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("MP#64_1.S3M"))) << "not under its name yet";
+  pc::Regs o = with_name(0x3D00, "MP#64_1.S3M");
+  ASSERT_FALSE(o.cf) << "DOS shows a created file at once";
+  EXPECT_EQ(read(o.ax, 10).ax, 6);
+  EXPECT_FALSE(call(0x3E00, pc::Regs{.bx = c.ax}).cf);
+  EXPECT_EQ(dir.read("MP#64_1.S3M"), "module");
+
+  pc::Regs c2 = with_name(0x3C00, "MP#64_2.S3M", 0x20);
+  write(c2.ax, "second");
+  EXPECT_THROW(call(0x4C00), pc::ProcessEnd);
+  EXPECT_EQ(dir.read("MP#64_2.S3M"), "second") << "the end of the process closes it";
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"MP#64_1.S3M", "MP#64_2.S3M"}));
+}
+
+TEST_F(pc_services_dos_files_whole, MachineGoneMidWriteLeavesThePreviousFileOrNone) {
+  dir.write("MP#64.CFG", "old!!");
+  pc::Regs c = with_name(0x3C00, "MP#64.CFG", 0x20);
+  write(c.ax, "ne");
+  pc::Regs n = with_name(0x3C00, "MP64CIKK.024", 0x20);
+  write(n.ax, "half an art");
+  m.reset();  // a power loss, a signal, a crash of the run
+  EXPECT_EQ(dir.read("MP#64.CFG"), "old!!");
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"MP#64.CFG"}) << "no temporary left";
+}
+
+TEST_F(pc_services_dos_files_whole, DeletingAFileStillBeingWrittenDropsIt) {
+  pc::Regs c = with_name(0x3C00, "MP#64_1.S3M", 0x20);
+  write(c.ax, "cut");
+  EXPECT_FALSE(with_name(0x4100, "MP#64_1.S3M").cf);
+  call(0x3E00, pc::Regs{.bx = c.ax});
+  EXPECT_TRUE(entries(dir.path()).empty());
+}
+
+TEST_F(pc_services_dos_files_whole, LinksAreNeitherFollowedNorReplaced) {
+  testing_support::TempDir outside;
+  outside.write("victim", "the user's file elsewhere");
+  namespace fs = std::filesystem;
+  fs::create_symlink(outside.file("victim"), dir.file("MP64CIKK.024"));
+  fs::create_symlink(outside.file("made-by-link"), dir.file("MP#64_1.S3M"));  // dangling
+  fs::create_symlink(outside.file("victim"), dir.file("mp#64.cfg"));
+  testing::internal::CaptureStderr();
+  struct Case {
+    uint16_t fn;
+    const char* name;
+  } cases[] = {{0x3C00, "MP64CIKK.024"}, {0x3C00, "MP#64_1.S3M"}, {0x3D00, "MP#64.CFG"},
+               {0x3D02, "MP64CIKK.024"}, {0x4100, "MP#64.CFG"},   {0x3C00, "MP64CIKK.024"}};
+  for (const Case& c : cases) {
+    pc::Regs r = with_name(c.fn, c.name);
+    EXPECT_TRUE(r.cf) << c.name;
+    EXPECT_EQ(r.ax, err::kAccessDenied) << c.name << " fn " << std::hex << c.fn;
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(outside.read("victim"), "the user's file elsewhere");
+  EXPECT_FALSE(fs::exists(outside.file("made-by-link")));
+  EXPECT_EQ(entries(outside.path()), std::vector<std::string>{"victim"});
+  EXPECT_EQ(entries(dir.path()),
+            (std::vector<std::string>{"MP#64_1.S3M", "MP64CIKK.024", "mp#64.cfg"}));
+  // One line a name: which one and why.
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+  EXPECT_NE(said.find("MP64CIKK.024"), std::string::npos) << said;
+  EXPECT_NE(said.find("symbolic link"), std::string::npos) << said;
+}
+
+TEST_F(pc_services_dos_files_whole, ProgramFileIsTheRunningReaderWhenTheFolderHasNone) {
+  testing_support::TempDir elsewhere;
+  elsewhere.write("reader", "MZ the running reader");
+  pc::MachineConfig config;
+  config.program_file = elsewhere.file("reader");
+  boot(config);
+  pc::Regs o = with_name(0x3D00, "MP#64.EXE");
+  ASSERT_FALSE(o.cf);
+  EXPECT_EQ(read(o.ax, 100).ax, 21);
+  EXPECT_EQ(buffer(2), "MZ");
+  EXPECT_EQ(with_name(0x3D02, "MP#64.EXE").ax, err::kAccessDenied) << "read-only";
+  EXPECT_TRUE(entries(dir.path()).empty()) << "no link is placed";
+
+  // The installed layout's link is read, never written.
+  std::filesystem::create_symlink(elsewhere.file("reader"), dir.file("MP#64.EXE"));
+  EXPECT_FALSE(with_name(0x3D00, "MP#64.EXE").cf);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(with_name(0x3D01, "MP#64.EXE").ax, err::kAccessDenied);
+  testing::internal::GetCapturedStderr();
+  std::filesystem::remove(dir.file("MP#64.EXE"));
+
+  // A file of that name in the folder is another issue's archive: it is read.
+  dir.write("MP#64.EXE", "another issue");
+  pc::Regs other = with_name(0x3D00, "MP#64.EXE");
+  EXPECT_EQ(read(other.ax, 100).ax, 13);
 }
 
 }  // namespace

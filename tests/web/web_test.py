@@ -62,7 +62,7 @@ def run_reference(reader, work):
         f.write(reference_script())
     wav = os.path.join(folder, "steps.wav")
     subprocess.run([os.path.join(folder, "MP#64.EXE"), "--dos-dir", folder, "--script",
-                    os.path.join(folder, "steps.script"), "--wav", wav], check=True,
+                    os.path.join(folder, "steps.script"), "--out-dir", folder, "--wav", wav], check=True,
                    stdout=subprocess.DEVNULL)
     shots = {}
     for name, _ in STEPS:
@@ -303,6 +303,13 @@ def main():
         page.wait_screen("title1", shots["title1"])
         print(f"web_test: after quitting the canvas shows the {width} x {height} text screen; "
               f"'Start again' started the reader anew")
+        # A malformed query ("?%") is said on the page; the reader starts without options.
+        s.call("Page.navigate", url=url + "?%")
+        page.wait_screen("title1", shots["title1"])
+        said = s.evaluate("document.getElementById('status').textContent")
+        if "not valid" not in (said or ""):
+            raise AssertionError(f"a malformed query is not said on the page: {said!r}")
+        print("web_test: a malformed query is said on the page and the reader starts without it")
         # The page's own scripts; a canvas probe sent before the page exists throws without a url.
         errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"
                   and e["params"]["exceptionDetails"].get("url")]

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/whole_file.h"
 #include "tools/compose/compose_error.h"
 #include "tools/compose/module_build.h"
 #include "tools/compose/parse_song.h"
@@ -28,10 +29,9 @@ int run(const std::string& source, const std::string& output, bool quiet) {
   std::string dir = source.substr(0, source.find_last_of('/') + 1);
   const s3m::Module module = compose::build_module(song, dir.empty() ? "." : dir);
   const std::vector<uint8_t> bytes = s3m::write_s3m(module);
-  std::ofstream out(output, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out.flush()) {
-    std::fprintf(stderr, "mp64compose: cannot write %s\n", output.c_str());
+  std::string error;
+  if (!tools::write_whole_file(output, bytes.data(), bytes.size(), error)) {
+    std::fprintf(stderr, "mp64compose: %s\n", error.c_str());
     return 1;
   }
   if (!quiet) {

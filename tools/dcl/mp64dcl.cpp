@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // mp64dcl: packs a file into a DCL implode stream or unpacks one.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,10 +35,19 @@ bool read_file(const char* path, std::vector<uint8_t>& out) {
 }
 
 bool write_file(const char* path, const std::vector<uint8_t>& data) {
+  struct stat st {};
+  const bool device = ::stat(path, &st) == 0 && !S_ISREG(st.st_mode);
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  return std::fclose(f) == 0 && ok;
+  // An empty result writes nothing (fwrite is not given an empty vector's null data).
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok && !device) {
+    const int saved = errno;
+    std::remove(path);  // no half file is left (a device or pipe stays, of course)
+    errno = saved;
+  }
+  return ok;
 }
 
 int fail(const std::string& message) {

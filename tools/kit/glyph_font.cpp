@@ -101,13 +101,18 @@ GlyphSet read_unifont_hex(const std::string& path) {
   if (!in) fail(path + ": cannot be read (Debian package unifont)");
   GlyphSet set;
   std::string line;
+  int number = 0;
   while (std::getline(in, line)) {
+    ++number;
     const auto colon = line.find(':');
     if (colon == std::string::npos || line.size() - colon - 1 != 32) continue;
-    const char32_t c = char32_t(std::stoul(line.substr(0, colon), nullptr, 16));
+    const std::string at = path + ":" + std::to_string(number);
+    const char32_t c =
+        char32_t(parse_number(line.substr(0, colon), 16, 0x10FFFF, at, "code point"));
     Glyph g{};
     for (size_t i = 0; i < 16; ++i)
-      g[i] = uint8_t(std::stoul(line.substr(colon + 1 + i * 2, 2), nullptr, 16));
+      g[i] = uint8_t(parse_number(line.substr(colon + 1 + i * 2, 2), 16, 0xFF, at,
+                                  "glyph row " + std::to_string(i + 1)));
     set.emplace(c, g);
   }
   return set;

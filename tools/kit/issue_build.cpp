@@ -51,7 +51,7 @@ GeneratorSpec parse_spec(const std::string& source, const std::string& where_, i
     if (std::sscanf(w.c_str(), "%dx%d", &a, &b) == 2)
       s.width = a, s.height = b;
     else if (w.rfind("seed=", 0) == 0)
-      s.seed = uint32_t(std::stoul(w.substr(5)));
+      s.seed = parse_number(w.substr(5), 10, 0xFFFFFFFFu, where_, "generator option seed=");
     else
       fail(where_ + ": generator option \"" + w + "\" is not WxH, seed=N or text=...");
   }

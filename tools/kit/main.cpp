@@ -73,7 +73,7 @@ int run(const std::vector<std::string>& a) {
     s.kind = a[1];
     if (std::sscanf(a[2].c_str(), "%dx%d", &s.width, &s.height) != 2)
       throw kit::KitError("size is WxH");
-    s.seed = uint32_t(std::stoul(a[3]));
+    s.seed = kit::parse_number(a[3], 10, 0xFFFFFFFFu, "generate", "SEED");
     if (a.size() == 6) s.text = a[5];
     std::vector<kit::GlyphSet> fonts;
     for (const std::string& f : kit::default_font_files()) fonts.push_back(kit::read_font_file(f));

@@ -48,7 +48,9 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
     pos = end + 1;
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::vector<std::string> w = split_words(raw, file, number);
+    // The whole line first, so that a bad byte is placed at its own line and column.
+    decode_utf8_lines(raw, file, number);
+    const std::vector<std::string> w = split_words(raw, file, number);
     if (w.empty() || w[0][0] == '%' || w[0][0] == '#') continue;
     // Trailing "line=N" and "verbatim" belong to sections and entries.
     int at = -1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "tools/common/whole_file.h"
 #include "tools/kit/kit_error.h"
 
 namespace kit {
@@ -35,8 +36,16 @@ void write_png(const std::string& path, const RgbaImage& image) {
   img.width = png_uint_32(image.width);
   img.height = png_uint_32(image.height);
   img.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&img, path.c_str(), 0, image.rgba.data(), 0, nullptr))
+  // Made in memory, then written whole: a failed write leaves no half picture.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&img, nullptr, &size, 0, image.rgba.data(), 0, nullptr))
     fail(path + ": cannot write PNG (" + img.message + ")");
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&img, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr))
+    fail(path + ": cannot write PNG (" + img.message + ")");
+  bytes.resize(size);
+  std::string error;
+  if (!tools::write_whole_file(path, bytes, error)) fail(error);
 }
 
 namespace {

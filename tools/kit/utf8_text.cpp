@@ -2,17 +2,20 @@
 #include "tools/kit/utf8_text.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tools/common/whole_file.h"
 #include "tools/kit/cp437.h"
 #include "tools/kit/kit_error.h"
 
 namespace kit {
 
-std::vector<SourceLine> decode_utf8_lines(const std::string& bytes, const std::string& file) {
+std::vector<SourceLine> decode_utf8_lines(const std::string& bytes, const std::string& file,
+                                          int first_line) {
   std::vector<SourceLine> lines;
-  SourceLine current{{}, 1};
+  SourceLine current{{}, first_line};
   size_t i = 0;
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
   int column = 1;
@@ -48,6 +51,10 @@ std::vector<SourceLine> decode_utf8_lines(const std::string& bytes, const std::s
       if ((cont & 0xC0) != 0x80) fail(where(file, current.number, column) + ": not UTF-8");
       c = (c << 6) | (cont & 0x3F);
     }
+    // Only the shortest form is UTF-8: C0 AF is not "/"; nor are surrogates.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+      fail(where(file, current.number, column) + ": not UTF-8 (an overlong or invalid sequence)");
     i += size_t(extra) + 1;
     current.text.push_back(c);
     ++column;
@@ -60,6 +67,9 @@ std::vector<SourceLine> decode_utf8_lines(const std::string& bytes, const std::s
 }
 
 std::string read_file(const std::string& path) {
+  // A folder opens as a stream of nothing: it would be an empty article.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) fail(path + ": not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) fail(path + ": cannot be read");
   std::ostringstream s;
@@ -68,9 +78,8 @@ std::string read_file(const std::string& path) {
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!out) fail(path + ": cannot be written");
+  std::string error;
+  if (!tools::write_whole_file(path, bytes, error)) fail(error);
 }
 
 std::string to_utf8(const std::u32string& text) {
@@ -105,7 +114,10 @@ std::string to_font_bytes(char32_t c, const std::string& file, int line, int col
   }
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
-  fail(where(file, line, column) + ": \"" + to_utf8(std::u32string(1, c)) + "\" (" + code +
+  // A control character is named by its code alone: a NUL would end the message.
+  const std::string shown =
+      c < 0x20 || c == 0x7F ? std::string() : "\"" + to_utf8(std::u32string(1, c)) + "\" ";
+  fail(where(file, line, column) + ": " + shown + "(" + code +
        ") has no place in the issue's font");
 }
 

@@ -16,7 +16,8 @@ struct SourceLine {
 
 // Decodes `bytes` (a BOM is skipped; CR LF and LF both end lines). Broken
 // UTF-8 is refused with the file, line and column.
-std::vector<SourceLine> decode_utf8_lines(const std::string& bytes, const std::string& file);
+std::vector<SourceLine> decode_utf8_lines(const std::string& bytes, const std::string& file,
+                                          int first_line = 1);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -188,6 +189,25 @@ std::vector<std::string> contents_lines(const Payload& contents, std::vector<Pro
   return lines;
 }
 
+namespace {
+
+// A name as a message shows it: bytes outside printable ASCII as \xNN.
+std::string shown_name(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) {
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(char(c));
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string cel_directory_name(const std::string& name) {
   std::string base = name;
   if (base.size() > 4 && base.compare(base.size() - 4, 4, ".CEL") == 0)
@@ -195,7 +215,7 @@ std::string cel_directory_name(const std::string& name) {
   if (base.empty() || base.size() > 8) return {};
   static constexpr char kAllowed[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$%&'()-@^_`{}~";
   for (char c : base)
-    if (!std::strchr(kAllowed, c)) return {};
+    if (c == '\0' || !std::strchr(kAllowed, c)) return {};  // strchr finds the terminator
   base.resize(8, ' ');
   return base + ".CEL";
 }
@@ -213,8 +233,8 @@ void check_issue(const Issue& issue, std::vector<Problem>& problems) {
     const std::string key = cel_directory_name(c.name);
     if (key.empty())
       problems.push_back(
-          {c.payload.file,
-           "CEL name \"" + c.name + "\" is not an upper-case 8.3 base name of 1 to 8 characters"});
+          {c.payload.file, "CEL name \"" + shown_name(c.name) +
+                               "\" is not an upper-case 8.3 base name of 1 to 8 characters"});
     else if (!cel_names.insert(key).second)
       problems.push_back({c.payload.file, "CEL name \"" + c.name + "\" is given twice"});
     check_cel(c.payload, problems);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/common/whole_file.h"
+
 namespace pack {
 
 // Larger than any archive the reader can carry: a payload this big is a mistake.
@@ -25,10 +27,8 @@ bool read_file(const std::string& path, Bytes& out) {
 }
 
 bool write_file(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(out.flush());
+  std::string error;
+  return tools::write_whole_file(path, bytes.data(), bytes.size(), error);
 }
 
 Issue read_issue(const Manifest& manifest, std::vector<Problem>& problems) {

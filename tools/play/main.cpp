@@ -21,6 +21,7 @@
 #include "data/issue_data.h"
 #include "frame/program.h"
 #include "host/common/options.h"
+#include "host/common/stop_signals.h"
 #include "host/headless/headless_host.h"
 #include "music/player.h"
 #include "pc/dos/dos_services.h"
@@ -96,7 +97,15 @@ int run(const play::Options& o) {
   host::HeadlessSetup setup;
   setup.wav = o.wav;
   host::HeadlessHost headless(setup);
-  machine->set_host(&headless);
+  if (headless.wav_failed()) {
+    std::fprintf(stderr, "mp64play: %s\n", headless.wav_error().c_str());
+    if (log && log != stdout) std::fclose(log);
+    return 1;
+  }
+  // SIGINT, SIGTERM, SIGHUP stop the machine; the WAV file is then not left.
+  host::install_stop_signals();
+  host::StopOnSignal stopper(headless);
+  machine->set_host(&stopper);
   if (auto* dos = machine->find<pc::DosServices>()) {
     // The player's DOS messages go to the standard error (the standard output may be the log).
     dos->set_console([](const uint8_t* b, size_t n) { std::fwrite(b, 1, n, stderr); });
@@ -114,7 +123,8 @@ int run(const play::Options& o) {
   } else if (p.music.player.card == music::kCardNone) {
     // No card: nothing interrupts, so the player is served here, one tick a call.
     const uint64_t frames = uint64_t(o.seconds * music::kMixRate);
-    while (p.music.player.frame_clock < frames) music::player_service(p);
+    while (p.music.player.frame_clock < frames && !host::stop_signal()) music::player_service(p);
+    if (const int sig = host::stop_signal()) machine->power_off(128 + sig);
   } else {
     // A card: its interrupts run the player while the machine's clock runs.
     const pc::Nanos end = machine->now() + pc::Nanos(o.seconds * double(pc::kSecond));
@@ -122,8 +132,18 @@ int run(const play::Options& o) {
     if (auto* gus = machine->find<pc::Gus>()) gus->flush();
   }
   music::stop_music(p);
-  headless.finish();
-  if (log && log != stdout) std::fclose(log);
+  if (!headless.finish()) {
+    std::fprintf(stderr, "mp64play: %s; no sound file was left\n", headless.wav_error().c_str());
+    status = 1;
+  }
+  if (log && (std::fflush(log) != 0 || std::ferror(log))) {
+    std::fprintf(stderr, "mp64play: cannot write %s\n", o.log_rows.c_str());
+    status = 1;
+  }
+  if (log && log != stdout && std::fclose(log) != 0 && status == 0) {
+    std::fprintf(stderr, "mp64play: cannot write %s\n", o.log_rows.c_str());
+    status = 1;
+  }
   return status;
 }
 
