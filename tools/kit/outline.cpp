@@ -50,7 +50,7 @@ IssueOutline parse_outline(const std::string& utf8, const std::string& file) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     // The whole line first, so that a bad byte is placed at its own line and column.
     decode_utf8_lines(raw, file, number);
-    const std::vector<std::string> w = split_words(raw, file, number);
+    std::vector<std::string> w = split_words(raw, file, number);
     if (w.empty() || w[0][0] == '%' || w[0][0] == '#') continue;
     // Trailing "line=N" and "verbatim" belong to sections and entries.
     int at = -1;
