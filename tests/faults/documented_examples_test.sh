@@ -19,7 +19,14 @@ grep -E '^(mkdir -p /tmp/|build/bin/MP#64\.EXE )' README.md > "$tmp/lines"
 while IFS= read -r line; do
   cmd=$(printf '%s\n' "$line" | sed -e "s|/tmp/|$tmp/|g" -e "s|^build/bin/|$build/bin/|")
   echo "documented_examples: $line"
-  sh -c "$cmd" > "$tmp/out" 2> "$tmp/err" || { cat "$tmp/err"; fail "failed: $line"; }
+  # The lines that write the issue out name a folder beside the caller: run
+  # them from a folder of the test's, so the source tree stays as it was.
+  case $line in
+    *--unpack*|*--edition*) where=$tmp/work ;;
+    *) where=$root ;;
+  esac
+  mkdir -p "$where"
+  (cd "$where" && sh -c "$cmd") > "$tmp/out" 2> "$tmp/err" || { cat "$tmp/err"; fail "failed: $line"; }
 done < "$tmp/lines"
 
 dos=$tmp/mp64
@@ -41,4 +48,6 @@ cmp -s "$tmp/m/MP#64_1.S3M" "$dos/MP#64_1.S3M" || fail "M did not write module 1
 cmp -s "$tmp/m/MP#64_2.S3M" "$dos/MP#64_2.S3M" || fail "M did not write module 2 whole"
 grep -q 'Ok\.' "$tmp/out" || fail "M did not say Ok."
 [ "$(ls "$tmp/m" | wc -l)" -eq 2 ] || fail "M wrote more than the two modules"
+[ -s "$tmp/work/myissue/outline.txt" ] || fail "--unpack wrote no outline"
+[ -s "$tmp/work/site/index.html" ] || fail "--edition wrote no index.html"
 echo "documented_examples: ok"
