@@ -333,6 +333,87 @@ size_t run_shuffled_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, i
   return run_shuffled<kSplit, true, true>(m, dram, pos, step, left, right, n);
 }
 
+bool have_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// The short-step case sixteen samples at a time: each 128-bit lane does what one group of
+// eight does above, the first lane from the run's position, the second from eight steps on,
+// each with its own window. The lanes keep the samples in order through the packs, so only
+// the stores need them put back together. Returns the samples done (whole groups of 16).
+template <bool kLeft, bool kRight>
+__attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t* dram, int32_t pos,
+                                                int32_t step, int32_t* left, int32_t* right,
+                                                size_t n) {
+  constexpr int32_t kFraction = (1 << kFractionBits) - 1;
+  const __m256i mask = _mm256_set1_epi32(kFraction);
+  const __m256i full = _mm256_set1_epi32(1 << kFractionBits);
+  const __m256i k0 = _mm256_setr_epi32(0, step, 2 * step, 3 * step, 0, step, 2 * step, 3 * step);
+  const __m256i k4 = _mm256_add_epi32(k0, _mm256_set1_epi32(4 * step));
+  const __m256i pair = _mm256_set1_epi16(0x0101), next = _mm256_set1_epi16(0x0100);
+  const __m256i gain_left = _mm256_set1_epi16(int16_t(uint16_t(m.gl)));
+  const __m256i gain_right = _mm256_set1_epi16(int16_t(uint16_t(m.gr)));
+  const __m256i fix_left = _mm256_set1_epi16(m.gl >= 0x8000 ? -1 : 0);
+  const __m256i fix_right = _mm256_set1_epi16(m.gr >= 0x8000 ? -1 : 0);
+  // (s x g) >> 16 of sixteen samples (lane order 0-7 | 8-15) added to sixteen sums.
+  const auto add_scaled = [](int32_t* at, __m256i s, __m256i gain, __m256i fix)
+                              __attribute__((target("avx2"))) {
+    const __m256i x = _mm256_add_epi16(_mm256_mulhi_epi16(s, gain), _mm256_and_si256(s, fix));
+    const __m256i a = _mm256_srai_epi32(_mm256_unpacklo_epi16(x, x), 16);  // 0-3 | 8-11
+    const __m256i b = _mm256_srai_epi32(_mm256_unpackhi_epi16(x, x), 16);  // 4-7 | 12-15
+    __m256i* p = reinterpret_cast<__m256i*>(at);
+    _mm256_storeu_si256(p, _mm256_add_epi32(_mm256_loadu_si256(p),
+                                            _mm256_permute2x128_si256(a, b, 0x20)));
+    _mm256_storeu_si256(p + 1, _mm256_add_epi32(_mm256_loadu_si256(p + 1),
+                                                _mm256_permute2x128_si256(a, b, 0x31)));
+  };
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16, pos += 16 * step) {
+    const int32_t at8 = pos + 8 * step;
+    const __m256i frac = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_set1_epi32(pos & kFraction)), _mm_set1_epi32(at8 & kFraction), 1);
+    const __m256i q0 = _mm256_add_epi32(frac, k0);  // samples 0-3 | 8-11
+    const __m256i q4 = _mm256_add_epi32(frac, k4);  // samples 4-7 | 12-15
+    const __m256i offsets = _mm256_packs_epi32(_mm256_srli_epi32(q0, kFractionBits),
+                                               _mm256_srli_epi32(q4, kFractionBits));
+    const __m256i control = _mm256_add_epi16(_mm256_mullo_epi16(offsets, pair), next);
+    const __m256i window = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + (uint32_t(pos) >> kFractionBits)))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + (uint32_t(at8) >> kFractionBits))), 1);
+    const __m256i bytes = _mm256_shuffle_epi8(window, control);
+    const __m256i f0 = _mm256_and_si256(q0, mask), f1 = _mm256_and_si256(q4, mask);
+    const __m256i w0 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(f0, 16), f0), full);
+    const __m256i w1 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(f1, 16), f1), full);
+    const __m256i lo = _mm256_srai_epi16(_mm256_unpacklo_epi8(bytes, bytes), 8);
+    const __m256i hi = _mm256_srai_epi16(_mm256_unpackhi_epi8(bytes, bytes), 8);
+    const __m256i s0 = _mm256_srai_epi32(_mm256_madd_epi16(lo, w0), 1);
+    const __m256i s1 = _mm256_srai_epi32(_mm256_madd_epi16(hi, w1), 1);
+    const __m256i sum = _mm256_packs_epi32(s0, s1);
+    if (kLeft) add_scaled(left + k, sum, gain_left, fix_left);
+    if (kRight) add_scaled(right + k, sum, gain_right, fix_right);
+  }
+  return k;
+}
+
+template <bool kLeft, bool kRight>
+size_t run_short_steps(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
+                       int32_t* left, int32_t* right, size_t n) {
+  size_t done = 0;
+  if (n >= 16 && have_avx2()) done = run_wide<kLeft, kRight>(m, dram, pos, step, left, right, n);
+  if (done == n) return n;
+  return done + run_shuffled<false, kLeft, kRight>(m, dram, pos + int32_t(done) * step, step,
+                                                   left + done, right + done, n - done);
+}
+
+size_t run_short_steps_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
+                             int32_t* left, int32_t* right, size_t n) {
+  if (m.gl == 0) return run_short_steps<false, true>(m, dram, pos, step, left, right, n);
+  if (m.gr == 0) return run_short_steps<true, false>(m, dram, pos, step, left, right, n);
+  return run_short_steps<true, true>(m, dram, pos, step, left, right, n);
+}
+
 size_t run_shuffled_any(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
                         int32_t* left, int32_t* right, size_t n) {
   if (step < 0 || n == 0 || !have_shuffles()) return 0;
@@ -341,7 +422,7 @@ size_t run_shuffled_any(const VoiceMix& m, const uint8_t* dram, int32_t pos, int
   // The positions a window serves span 7 (or 3) steps, the last one's pair one byte more.
   constexpr int32_t kFraction = (1 << kFractionBits) - 1;
   if (kFraction + 7 * step < 15 << kFractionBits)
-    return run_shuffled_gains<false>(m, dram, pos, step, left, right, n);
+    return run_short_steps_gains(m, dram, pos, step, left, right, n);
   if (kFraction + 3 * step < 15 << kFractionBits)
     return run_shuffled_gains<true>(m, dram, pos, step, left, right, n);
   return 0;
