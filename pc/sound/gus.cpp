@@ -36,7 +36,11 @@ constexpr uint8_t kRead = 0x80;  // a voice register's number + 80h reads it
 constexpr uint8_t kRun = 0x01;
 constexpr uint8_t kDacEnable = 0x02;
 
-constexpr Nanos kChunk = 5 * kMilli;  // how often the output reaches the host
+// How often the output reaches the host: a host that plays as it goes gets it every 5 ms; one
+// that only collects it (headless, the machine's clock as fast as it can go) in fewer, longer
+// pieces of the same samples, which spares the mixer's set-up per piece.
+constexpr Nanos kChunk = 5 * kMilli;
+constexpr Nanos kCollectedChunk = 40 * kMilli;
 constexpr size_t kBatch = 256;
 
 uint16_t high_of(uint32_t x) {
@@ -162,16 +166,20 @@ void Gus::flush() {
   send();
 }
 
+Nanos Gus::chunk() const {
+  return m_.host() && !m_.realtime() ? kCollectedChunk : kChunk;
+}
+
 void Gus::arm() {
   if (event_) m_.sched.cancel(event_);
-  event_ = m_.sched.schedule(m_.now() + kChunk, [this](Nanos when) { tick(when); });
+  event_ = m_.sched.schedule(m_.now() + chunk(), [this](Nanos when) { tick(when); });
 }
 
 void Gus::tick(Nanos when) {
   event_ = 0;
   render_to(when);
   send();
-  event_ = m_.sched.schedule(when + kChunk, [this](Nanos w) { tick(w); });
+  event_ = m_.sched.schedule(when + chunk(), [this](Nanos w) { tick(w); });
 }
 
 // --- registers ----------------------------------------------------------

@@ -80,6 +80,7 @@ class Gus final : public Device, public PortHandler {
   }
   void render(size_t frames);
   void send();
+  Nanos chunk() const;
   void arm();
   void tick(Nanos when);
 

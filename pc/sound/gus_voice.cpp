@@ -325,24 +325,31 @@ __attribute__((target("ssse3"))) size_t run_shuffled(const VoiceMix& m, const ui
   return k;
 }
 
-template <bool kSplit>
-size_t run_shuffled_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
-                          int32_t* left, int32_t* right, size_t n) {
-  if (m.gl == 0) return run_shuffled<kSplit, false, true>(m, dram, pos, step, left, right, n);
-  if (m.gr == 0) return run_shuffled<kSplit, true, false>(m, dram, pos, step, left, right, n);
-  return run_shuffled<kSplit, true, true>(m, dram, pos, step, left, right, n);
-}
-
 bool have_avx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
 
-// The short-step case sixteen samples at a time: each 128-bit lane does what one group of
-// eight does above, the first lane from the run's position, the second from eight steps on,
-// each with its own window. The lanes keep the samples in order through the packs, so only
-// the stores need them put back together. Returns the samples done (whole groups of 16).
-template <bool kLeft, bool kRight>
+// a in the low lane's four words, b in the high lane's.
+__attribute__((target("avx2"))) inline __m256i wide_lanes(int32_t a, int32_t b) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(a)), _mm_set1_epi32(b), 1);
+}
+
+// The 16 DRAM bytes from position a in the low lane, from b in the high lane.
+__attribute__((target("avx2"))) inline __m256i wide_windows(const uint8_t* dram, int32_t a,
+                                                            int32_t b) {
+  const auto at = [dram](int32_t p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + (uint32_t(p) >> kFractionBits)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(at(a)), at(b), 1);
+}
+
+// run_shuffled sixteen samples at a time: each 128-bit lane does what one group of eight does
+// there, the first lane from the run's position, the second from eight steps on, each with its
+// own window (with kSplit, each half of a lane with its own). The lanes keep the samples in
+// order through the packs, so only the stores need them put back together. Returns the
+// samples done (whole groups of 16).
+template <bool kSplit, bool kLeft, bool kRight>
 __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t* dram, int32_t pos,
                                                 int32_t step, int32_t* left, int32_t* right,
                                                 size_t n) {
@@ -371,18 +378,21 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
   size_t k = 0;
   for (; k + 16 <= n; k += 16, pos += 16 * step) {
     const int32_t at8 = pos + 8 * step;
-    const __m256i frac = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_set1_epi32(pos & kFraction)), _mm_set1_epi32(at8 & kFraction), 1);
+    const __m256i frac = wide_lanes(pos & kFraction, at8 & kFraction);
     const __m256i q0 = _mm256_add_epi32(frac, k0);  // samples 0-3 | 8-11
-    const __m256i q4 = _mm256_add_epi32(frac, k4);  // samples 4-7 | 12-15
+    // samples 4-7 | 12-15, with kSplit from their own windows' starts
+    const __m256i q4 =
+        kSplit ? _mm256_add_epi32(wide_lanes((pos + 4 * step) & kFraction, (at8 + 4 * step) & kFraction), k0)
+               : _mm256_add_epi32(frac, k4);
     const __m256i offsets = _mm256_packs_epi32(_mm256_srli_epi32(q0, kFractionBits),
                                                _mm256_srli_epi32(q4, kFractionBits));
     const __m256i control = _mm256_add_epi16(_mm256_mullo_epi16(offsets, pair), next);
-    const __m256i window = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + (uint32_t(pos) >> kFractionBits)))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + (uint32_t(at8) >> kFractionBits))), 1);
-    const __m256i bytes = _mm256_shuffle_epi8(window, control);
+    __m256i bytes = _mm256_shuffle_epi8(wide_windows(dram, pos, at8), control);
+    if (kSplit) {
+      // The high half of each lane from the second pair of windows.
+      bytes = _mm256_blend_epi32(
+          bytes, _mm256_shuffle_epi8(wide_windows(dram, pos + 4 * step, at8 + 4 * step), control), 0xCC);
+    }
     const __m256i f0 = _mm256_and_si256(q0, mask), f1 = _mm256_and_si256(q4, mask);
     const __m256i w0 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(f0, 16), f0), full);
     const __m256i w1 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(f1, 16), f1), full);
@@ -397,21 +407,24 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
   return k;
 }
 
-template <bool kLeft, bool kRight>
-size_t run_short_steps(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
-                       int32_t* left, int32_t* right, size_t n) {
+// Wide groups while they fit, the rest in groups of eight.
+template <bool kSplit, bool kLeft, bool kRight>
+size_t run_groups(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
+                  int32_t* left, int32_t* right, size_t n) {
   size_t done = 0;
-  if (n >= 16 && have_avx2()) done = run_wide<kLeft, kRight>(m, dram, pos, step, left, right, n);
+  if (n >= 16 && have_avx2())
+    done = run_wide<kSplit, kLeft, kRight>(m, dram, pos, step, left, right, n);
   if (done == n) return n;
-  return done + run_shuffled<false, kLeft, kRight>(m, dram, pos + int32_t(done) * step, step,
-                                                   left + done, right + done, n - done);
+  return done + run_shuffled<kSplit, kLeft, kRight>(m, dram, pos + int32_t(done) * step, step,
+                                                    left + done, right + done, n - done);
 }
 
-size_t run_short_steps_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
-                             int32_t* left, int32_t* right, size_t n) {
-  if (m.gl == 0) return run_short_steps<false, true>(m, dram, pos, step, left, right, n);
-  if (m.gr == 0) return run_short_steps<true, false>(m, dram, pos, step, left, right, n);
-  return run_short_steps<true, true>(m, dram, pos, step, left, right, n);
+template <bool kSplit>
+size_t run_groups_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
+                        int32_t* left, int32_t* right, size_t n) {
+  if (m.gl == 0) return run_groups<kSplit, false, true>(m, dram, pos, step, left, right, n);
+  if (m.gr == 0) return run_groups<kSplit, true, false>(m, dram, pos, step, left, right, n);
+  return run_groups<kSplit, true, true>(m, dram, pos, step, left, right, n);
 }
 
 size_t run_shuffled_any(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
@@ -422,9 +435,9 @@ size_t run_shuffled_any(const VoiceMix& m, const uint8_t* dram, int32_t pos, int
   // The positions a window serves span 7 (or 3) steps, the last one's pair one byte more.
   constexpr int32_t kFraction = (1 << kFractionBits) - 1;
   if (kFraction + 7 * step < 15 << kFractionBits)
-    return run_short_steps_gains(m, dram, pos, step, left, right, n);
+    return run_groups_gains<false>(m, dram, pos, step, left, right, n);
   if (kFraction + 3 * step < 15 << kFractionBits)
-    return run_shuffled_gains<true>(m, dram, pos, step, left, right, n);
+    return run_groups_gains<true>(m, dram, pos, step, left, right, n);
   return 0;
 }
 #endif
