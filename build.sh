@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev sox xvfb
+          zlib1g-dev libpng-dev libstorm-dev libsdl2-dev libopenmpt-dev libxmp-dev time sox xvfb
           console-setup-linux dpkg-dev emscripten chromium clang-14)
 
 install_missing() {

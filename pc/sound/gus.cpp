@@ -41,7 +41,7 @@ constexpr uint8_t kDacEnable = 0x02;
 // pieces of the same samples, which spares the mixer's set-up per piece.
 constexpr Nanos kChunk = 5 * kMilli;
 constexpr Nanos kCollectedChunk = 40 * kMilli;
-constexpr size_t kBatch = 256;
+constexpr size_t kBatch = 2048;  // frames mixed at a time: a 40 ms piece at any rate fits
 
 uint16_t high_of(uint32_t x) {
   return uint16_t((x >> 16) & 0x1FFF);
@@ -77,7 +77,8 @@ Gus::~Gus() {
   m_.io.release(uint16_t(base_ + 0x100), 8, this);
 }
 
-bool Gus::is_word_register(uint8_t reg) {
+namespace {
+constexpr bool word_register(uint8_t reg) {
   switch (reg & 0x7F) {
     case 0x01:
     case 0x02:
@@ -89,6 +90,18 @@ bool Gus::is_word_register(uint8_t reg) {
     case 0x0B: return true;
     default: return reg == kDmaStart || reg == kDramLow;
   }
+}
+
+// The same as a table, for the register select's write.
+constexpr std::array<bool, 256> kWordRegisters = [] {
+  std::array<bool, 256> t{};
+  for (int r = 0; r < 256; ++r) t[size_t(r)] = word_register(uint8_t(r));
+  return t;
+}();
+}  // namespace
+
+bool Gus::is_word_register(uint8_t reg) {
+  return word_register(reg);
 }
 
 // --- output -----------------------------------------------------------
@@ -343,7 +356,7 @@ void Gus::on_voice_select(void* gus, uint8_t value) {
 void Gus::on_register_select(void* gus, uint8_t value) {
   Gus& g = *static_cast<Gus*>(gus);
   g.register_select_ = value;
-  g.word_register_ = is_word_register(value);
+  g.word_register_ = kWordRegisters[value];
   g.register_write_ = g.writes_[value];
 }
 
