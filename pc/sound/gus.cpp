@@ -112,7 +112,8 @@ void Gus::restart_clock(Nanos at) {
   rendered_to_ = ~Nanos(0);
 }
 
-void Gus::render_to(Nanos t) {
+// Out of line: the register writes that find the output up to date stay small.
+__attribute__((noinline)) void Gus::render_to(Nanos t) {
   if (t == rendered_to_) return;
   if (!(reset_ & kRun) || t <= clock_start_) return;
   rendered_to_ = t;

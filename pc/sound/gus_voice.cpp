@@ -347,8 +347,7 @@ __attribute__((target("avx2"))) inline __m256i wide_windows(const uint8_t* dram,
 // run_shuffled sixteen samples at a time: each 128-bit lane does what one group of eight does
 // there, the first lane from the run's position, the second from eight steps on, each with its
 // own window (with kSplit, each half of a lane with its own). The lanes keep the samples in
-// order through the packs, so only the stores need them put back together. Returns the
-// samples done (whole groups of 16).
+// order through the packs. Returns the samples done (whole groups of 16).
 template <bool kSplit, bool kLeft, bool kRight>
 __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t* dram, int32_t pos,
                                                 int32_t step, int32_t* left, int32_t* right,
@@ -363,17 +362,16 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
   const __m256i gain_right = _mm256_set1_epi16(int16_t(uint16_t(m.gr)));
   const __m256i fix_left = _mm256_set1_epi16(m.gl >= 0x8000 ? -1 : 0);
   const __m256i fix_right = _mm256_set1_epi16(m.gr >= 0x8000 ? -1 : 0);
-  // (s x g) >> 16 of sixteen samples (lane order 0-7 | 8-15) added to sixteen sums.
+  // (s x g) >> 16 of sixteen samples (0-7 in the low lane, 8-15 in the high) added to
+  // sixteen sums.
   const auto add_scaled = [](int32_t* at, __m256i s, __m256i gain, __m256i fix)
                               __attribute__((target("avx2"))) {
     const __m256i x = _mm256_add_epi16(_mm256_mulhi_epi16(s, gain), _mm256_and_si256(s, fix));
-    const __m256i a = _mm256_srai_epi32(_mm256_unpacklo_epi16(x, x), 16);  // 0-3 | 8-11
-    const __m256i b = _mm256_srai_epi32(_mm256_unpackhi_epi16(x, x), 16);  // 4-7 | 12-15
     __m256i* p = reinterpret_cast<__m256i*>(at);
     _mm256_storeu_si256(p, _mm256_add_epi32(_mm256_loadu_si256(p),
-                                            _mm256_permute2x128_si256(a, b, 0x20)));
+                                            _mm256_cvtepi16_epi32(_mm256_castsi256_si128(x))));
     _mm256_storeu_si256(p + 1, _mm256_add_epi32(_mm256_loadu_si256(p + 1),
-                                                _mm256_permute2x128_si256(a, b, 0x31)));
+                                                _mm256_cvtepi16_epi32(_mm256_extracti128_si256(x, 1))));
   };
   size_t k = 0;
   for (; k + 16 <= n; k += 16, pos += 16 * step) {
