@@ -75,7 +75,7 @@ struct Window {
   WriteFn write = nullptr;
   void* ctx = nullptr;
   std::size_t pos = kHistory;
-  std::size_t start = kHistory;             // first valid byte: 0 once the history is full
+  std::size_t start = kHistory;       // first valid byte: 0 once the history is full
   alignas(16) uint8_t bytes[kBytes];  // no bytes are read before they are written
 
   void flush_full() {

@@ -117,7 +117,6 @@ void put_length(BitWriter& bits, unsigned length) {
   bits.put(length - kLengthBase[sym], kLengthExtraBits[sym]);
 }
 
-
 int dict_bits_of(const ImplodeOptions& options) {
   int dict_bits = 0;
   switch (options.dict_bytes) {

@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
   original.reserve(want + (1 << 20));
   for (uint64_t round = 0; original.size() < want; ++round) {
     const uint64_t seed = 1000 + 10 * round;
-    for (const auto& part : {dcl_test::make_text(seed, 47370), dcl_test::make_pcx(seed + 1, 640, 480),
-                             dcl_test::make_module(seed + 2), dcl_test::make_text(seed + 3, 5800),
-                             dcl_test::make_planar_bitmap(seed + 4),
-                             dcl_test::make_pcx(seed + 5, 320, 200)})
+    for (const auto& part :
+         {dcl_test::make_text(seed, 47370), dcl_test::make_pcx(seed + 1, 640, 480),
+          dcl_test::make_module(seed + 2), dcl_test::make_text(seed + 3, 5800),
+          dcl_test::make_planar_bitmap(seed + 4), dcl_test::make_pcx(seed + 5, 320, 200)})
       original.insert(original.end(), part.begin(), part.end());
   }
   const auto stream = dcl_test::storm_implode(original.data(), original.size(), 4096, false);

@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
   static uint8_t file[1 << 22];
   const size_t size = fread(file, 1, sizeof file, f);
   fclose(f);
-  openmpt_module* mod = openmpt_module_create_from_memory2(file, size, NULL, NULL, NULL, NULL,
-                                                           NULL, NULL, NULL);
+  openmpt_module* mod =
+      openmpt_module_create_from_memory2(file, size, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
   if (!mod) return 1;
   openmpt_module_set_repeat_count(mod, -1);
   openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 1);

@@ -147,10 +147,12 @@ void Gus::render(size_t frames) {
 #if defined(__SSE2__)
     // Eight frames at a time: the saturating pack is the clip.
     for (; dac && i + 8 <= n; i += 8) {
-      const __m128i l = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&left_[i])),
-                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&left_[i + 4])));
-      const __m128i r = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&right_[i])),
-                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right_[i + 4])));
+      const __m128i l =
+          _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&left_[i])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(&left_[i + 4])));
+      const __m128i r =
+          _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&right_[i])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right_[i + 4])));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_unpacklo_epi16(l, r));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 16), _mm_unpackhi_epi16(l, r));
     }
@@ -321,7 +323,8 @@ void Gus::write_selected(Gus& g, uint16_t value) {
 const std::array<Gus::RegisterWrite, 256>& Gus::register_writes() {
   static const std::array<RegisterWrite, 256> table = []<size_t... R>(std::index_sequence<R...>) {
     return std::array<RegisterWrite, 256>{&write_selected<uint8_t(R)>...};
-  }(std::make_index_sequence<256>());
+  }
+  (std::make_index_sequence<256>());
   return table;
 }
 

@@ -90,8 +90,8 @@ class Gus final : public Device, public PortHandler {
   std::array<GusVoice, kVoices> voices_;
   uint8_t voice_select_ = 0;
   uint8_t register_select_ = 0;
-  bool word_register_ = false;  // the selected register takes a low byte first
-  const RegisterWrite* writes_ = nullptr;    // register_writes()
+  bool word_register_ = false;              // the selected register takes a low byte first
+  const RegisterWrite* writes_ = nullptr;   // register_writes()
   RegisterWrite register_write_ = nullptr;  // the selected register's write
   uint8_t data_low_ = 0;
   uint32_t dram_address_ = 0;

@@ -364,14 +364,15 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
   const __m256i fix_right = _mm256_set1_epi16(m.gr >= 0x8000 ? -1 : 0);
   // (s x g) >> 16 of sixteen samples (0-7 in the low lane, 8-15 in the high) added to
   // sixteen sums.
-  const auto add_scaled = [](int32_t* at, __m256i s, __m256i gain, __m256i fix)
-                              __attribute__((target("avx2"))) {
+  const auto add_scaled =
+      [](int32_t * at, __m256i s, __m256i gain, __m256i fix) __attribute__((target("avx2"))) {
     const __m256i x = _mm256_add_epi16(_mm256_mulhi_epi16(s, gain), _mm256_and_si256(s, fix));
     __m256i* p = reinterpret_cast<__m256i*>(at);
     _mm256_storeu_si256(p, _mm256_add_epi32(_mm256_loadu_si256(p),
                                             _mm256_cvtepi16_epi32(_mm256_castsi256_si128(x))));
-    _mm256_storeu_si256(p + 1, _mm256_add_epi32(_mm256_loadu_si256(p + 1),
-                                                _mm256_cvtepi16_epi32(_mm256_extracti128_si256(x, 1))));
+    _mm256_storeu_si256(p + 1,
+                        _mm256_add_epi32(_mm256_loadu_si256(p + 1),
+                                         _mm256_cvtepi16_epi32(_mm256_extracti128_si256(x, 1))));
   };
   size_t k = 0;
   for (; k + 16 <= n; k += 16, pos += 16 * step) {
@@ -380,7 +381,8 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
     const __m256i q0 = _mm256_add_epi32(frac, k0);  // samples 0-3 | 8-11
     // samples 4-7 | 12-15, with kSplit from their own windows' starts
     const __m256i q4 =
-        kSplit ? _mm256_add_epi32(wide_lanes((pos + 4 * step) & kFraction, (at8 + 4 * step) & kFraction), k0)
+        kSplit ? _mm256_add_epi32(
+                     wide_lanes((pos + 4 * step) & kFraction, (at8 + 4 * step) & kFraction), k0)
                : _mm256_add_epi32(frac, k4);
     const __m256i offsets = _mm256_packs_epi32(_mm256_srli_epi32(q0, kFractionBits),
                                                _mm256_srli_epi32(q4, kFractionBits));
@@ -389,7 +391,8 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
     if (kSplit) {
       // The high half of each lane from the second pair of windows.
       bytes = _mm256_blend_epi32(
-          bytes, _mm256_shuffle_epi8(wide_windows(dram, pos + 4 * step, at8 + 4 * step), control), 0xCC);
+          bytes, _mm256_shuffle_epi8(wide_windows(dram, pos + 4 * step, at8 + 4 * step), control),
+          0xCC);
     }
     const __m256i f0 = _mm256_and_si256(q0, mask), f1 = _mm256_and_si256(q4, mask);
     const __m256i w0 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(f0, 16), f0), full);
@@ -407,8 +410,8 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
 
 // Wide groups while they fit, the rest in groups of eight.
 template <bool kSplit, bool kLeft, bool kRight>
-size_t run_groups(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
-                  int32_t* left, int32_t* right, size_t n) {
+size_t run_groups(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step, int32_t* left,
+                  int32_t* right, size_t n) {
   size_t done = 0;
   if (n >= 16 && have_avx2())
     done = run_wide<kSplit, kLeft, kRight>(m, dram, pos, step, left, right, n);

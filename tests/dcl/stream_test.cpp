@@ -52,8 +52,9 @@ struct Pipe {
 std::vector<uint8_t> mixed(std::size_t at_least) {
   std::vector<uint8_t> v;
   for (uint64_t seed = 1; v.size() < at_least; seed += 3) {
-    for (const auto& part : {dcl_test::make_text(seed, 47000), dcl_test::make_pcx(seed + 1, 640, 480),
-                             dcl_test::make_module(seed + 2)})
+    for (const auto& part :
+         {dcl_test::make_text(seed, 47000), dcl_test::make_pcx(seed + 1, 640, 480),
+          dcl_test::make_module(seed + 2)})
       v.insert(v.end(), part.begin(), part.end());
   }
   return v;

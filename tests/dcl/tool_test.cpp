@@ -30,8 +30,9 @@ struct Folder {
 };
 
 void put(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> get(const fs::path& p) {
@@ -46,14 +47,16 @@ std::string text_of(const fs::path& p) {
 
 // Runs the tool with its standard error in `err`; returns its exit status.
 int run(const std::string& args, const fs::path& err) {
-  const int status = std::system((std::string(MP64DCL) + " " + args + " 2>" + err.string()).c_str());
+  const int status =
+      std::system((std::string(MP64DCL) + " " + args + " 2>" + err.string()).c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<uint8_t> data_of_many_buffers() {
   std::vector<uint8_t> v;
   for (uint64_t seed = 40; v.size() < 3 * dcl::kImplodeBlock; seed += 2) {
-    for (const auto& part : {dcl_test::make_text(seed, 30000), dcl_test::make_pcx(seed + 1, 640, 480)})
+    for (const auto& part :
+         {dcl_test::make_text(seed, 30000), dcl_test::make_pcx(seed + 1, 640, 480)})
       v.insert(v.end(), part.begin(), part.end());
   }
   return v;
@@ -79,12 +82,14 @@ TEST(mp64dcl, BrokenStreamNamesTheOffsetAndKeepsWhatWasDecoded) {
   const std::string cut = (d.path / "cut").string(), out = (d.path / "out").string();
   EXPECT_EQ(run("explode " + cut + " " + out, d.path / "err"), 1);
   const std::string message = text_of(d.path / "err");
-  EXPECT_NE(message.find("broken or truncated data) at input offset"), std::string::npos) << message;
+  EXPECT_NE(message.find("broken or truncated data) at input offset"), std::string::npos)
+      << message;
   const auto kept = get(d.path / "out");
   EXPECT_GT(kept.size(), data.size() / 3);
   ASSERT_LE(kept.size(), data.size());
   EXPECT_TRUE(std::equal(kept.begin(), kept.end(), data.begin()));
-  EXPECT_NE(message.find("after " + std::to_string(kept.size()) + " output bytes"), std::string::npos)
+  EXPECT_NE(message.find("after " + std::to_string(kept.size()) + " output bytes"),
+            std::string::npos)
       << message;
 }
 

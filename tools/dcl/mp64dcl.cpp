@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
   io.in = open_unbuffered(files[0].c_str(), "rb");
   if (!io.in) return fail("cannot read " + files[0] + ": " + std::strerror(errno));
   // Writing streams as it reads: OUT must not be IN, which opening it would empty first.
-  struct stat in_stat {}, out_stat {};
+  struct stat in_stat {
+  }, out_stat{};
   if (::fstat(fileno(io.in), &in_stat) == 0 && ::stat(files[1].c_str(), &out_stat) == 0 &&
       in_stat.st_dev == out_stat.st_dev && in_stat.st_ino == out_stat.st_ino) {
     return fail(files[1] + " is the input file; name another output");
