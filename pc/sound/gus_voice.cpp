@@ -412,10 +412,21 @@ __attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t
 template <bool kSplit, bool kLeft, bool kRight>
 size_t run_groups(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step, int32_t* left,
                   int32_t* right, size_t n) {
-  size_t done = 0;
-  if (n >= 16 && have_avx2())
-    done = run_wide<kSplit, kLeft, kRight>(m, dram, pos, step, left, right, n);
+  if (!have_avx2()) return run_shuffled<kSplit, kLeft, kRight>(m, dram, pos, step, left, right, n);
+  const size_t done = run_wide<kSplit, kLeft, kRight>(m, dram, pos, step, left, right, n);
   if (done == n) return n;
+  // The last few samples: a whole group into zeros, of which they take their share, when the
+  // group's windows lie inside the DRAM (its furthest starts 12 steps on).
+  const int32_t at = pos + int32_t(done) * step;
+  if ((uint32_t(at + 12 * step) >> kFractionBits) + 16 <= kDramMask + 1) {
+    alignas(32) int32_t l[16] = {}, r[16] = {};
+    run_wide<kSplit, kLeft, kRight>(m, dram, at, step, l, r, 16);
+    for (size_t j = 0; done + j < n; ++j) {
+      if (kLeft) left[done + j] += l[j];
+      if (kRight) right[done + j] += r[j];
+    }
+    return n;
+  }
   return done + run_shuffled<kSplit, kLeft, kRight>(m, dram, pos + int32_t(done) * step, step,
                                                     left + done, right + done, n - done);
 }
