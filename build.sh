@@ -16,7 +16,7 @@ ROOT=$(pwd)
 # What building and running need; the tests, the web page and the sanitizer
 # build add theirs (./build.sh test installs all of them, as CI needs).
 RUN_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev libstorm-dev sox xvfb
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev libstorm-dev libxmp-dev time sox xvfb
                python3 emscripten chromium clang-14 dpkg-dev desktop-file-utils lintian)
 WEB_PACKAGES=(python3 emscripten)
 PACKAGE_PACKAGES=(dpkg-dev)

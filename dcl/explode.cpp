@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "dcl/decode_tables.h"
 #include "dcl/format.h"
@@ -17,18 +18,15 @@ namespace {
 
 using namespace decode_tables;
 
-// Window layout: 4 KB of history, then up to 4 KB of new output that goes out as one write, then
-// room for the longest copy or a register's worth of literals that may run past the window end,
-// then slack for the copies' 16-byte steps.
 constexpr std::size_t kHistory = kMaxDict;
-constexpr std::size_t kFlushAt = kHistory + kWriteWindow;
-constexpr std::size_t kWindowBytes = kFlushAt + kMaxMatch + 16;
 
-// The input side: a 2 KB buffer filled by the caller's read routine, and the bit register.
+// The input side: a buffer of kRead bytes filled by the caller's read routine, and the bit
+// register.
+template <std::size_t kRead>
 struct BitInput {
   ReadFn read = nullptr;
   void* ctx = nullptr;
-  uint8_t buffer[kReadRequest];
+  uint8_t buffer[kRead];
   const uint8_t* next = buffer;
   const uint8_t* end = buffer;
   std::size_t consumed_before = 0;  // input bytes that came before `buffer`
@@ -38,7 +36,7 @@ struct BitInput {
 
   std::size_t fill() {
     consumed_before += static_cast<std::size_t>(end - buffer);
-    const std::size_t got = std::min(read(buffer, kReadRequest, ctx), kReadRequest);
+    const std::size_t got = std::min(read(buffer, kRead, ctx), kRead);
     next = buffer;
     end = buffer + got;
     if (got == 0) at_end = true;
@@ -67,18 +65,25 @@ struct BitInput {
   }
 };
 
+// Window layout: 4 KB of history, then up to kWrite bytes of new output that go out as one
+// write, then room for the longest copy or a register's worth of literals that may run past the
+// window end, then slack for the copies' 16-byte steps.
+template <std::size_t kWrite>
 struct Window {
+  static constexpr std::size_t kFlushAt = kHistory + kWrite;
+  static constexpr std::size_t kBytes = kFlushAt + kMaxMatch + 16;
   WriteFn write = nullptr;
   void* ctx = nullptr;
   std::size_t pos = kHistory;
-  std::size_t start = kHistory;             // first valid byte: 0 once the history is full
-  alignas(16) uint8_t bytes[kWindowBytes];  // no bytes are read before they are written
+  std::size_t start = kHistory;       // first valid byte: 0 once the history is full
+  alignas(16) uint8_t bytes[kBytes];  // no bytes are read before they are written
 
   void flush_full() {
     while (pos >= kFlushAt) {
-      write(bytes + kHistory, kWriteWindow, ctx);
-      std::memmove(bytes, bytes + kWriteWindow, pos - kWriteWindow);
-      pos -= kWriteWindow;
+      write(bytes + kHistory, kWrite, ctx);
+      // The last 4 KB stay as history, with what ran past the flush point.
+      std::memmove(bytes, bytes + kWrite, pos - kWrite);
+      pos -= kWrite;
       start = 0;
     }
   }
@@ -104,7 +109,8 @@ inline void copy_match(uint8_t* to, std::size_t distance, std::size_t length) {
   }
 }
 
-int decode(BitInput& in, Window& out, bool coded_literals, int dict_bits) {
+template <class Input, class Output>
+int decode(Input& in, Output& out, bool coded_literals, int dict_bits) {
   uint64_t bits = in.bits;
   int count = in.count;
   const uint8_t* next = in.next;
@@ -129,7 +135,7 @@ int decode(BitInput& in, Window& out, bool coded_literals, int dict_bits) {
   };
 
   for (;;) {
-    if (pos >= kFlushAt) {
+    if (pos >= Output::kFlushAt) {
       out.pos = pos;
       out.flush_full();
       pos = out.pos;
@@ -228,12 +234,21 @@ int decode(BitInput& in, Window& out, bool coded_literals, int dict_bits) {
 
 }  // namespace
 
-int explode(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset) {
-  // Default-initialised, so that the buffers are not cleared first.
-  BitInput in;
+namespace {
+
+template <std::size_t kRead, std::size_t kWrite>
+int explode_with(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset) {
+  // Default-initialised, so that the buffers are not cleared first; on the heap, since the
+  // streaming sizes are larger than a small stack likes.
+  struct State {
+    BitInput<kRead> in;
+    Window<kWrite> out;
+  };
+  const std::unique_ptr<State> state(new State);
+  BitInput<kRead>& in = state->in;
   in.read = read;
   in.ctx = ctx;
-  Window out;
+  Window<kWrite>& out = state->out;
   out.write = write;
   out.ctx = ctx;
   const auto stop = [&](int result, std::size_t offset) {
@@ -256,6 +271,16 @@ int explode(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset) {
   const std::size_t rest = out.pos - kHistory;
   if (result == kExplodeOk || rest > 0) write(out.bytes + kHistory, rest, ctx);
   return stop(result, item_offset);
+}
+
+}  // namespace
+
+int explode(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset) {
+  return explode_with<kReadRequest, kWriteWindow>(read, write, ctx, stop_offset);
+}
+
+int explode_stream(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset) {
+  return explode_with<kStreamRequest, kStreamWrite>(read, write, ctx, stop_offset);
 }
 
 namespace {

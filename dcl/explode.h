@@ -32,6 +32,13 @@ using WriteFn = void (*)(const uint8_t* data, std::size_t size, void* ctx);
 // end code on success, the byte holding the first bit of the item that failed otherwise.
 int explode(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset = nullptr);
 
+// The same with the sizes of a tool that streams files: reads of kStreamRequest bytes and
+// writes of kStreamWrite bytes (the last one shorter), still behind a 4 KB window. Its memory
+// does not grow with the stream.
+inline constexpr std::size_t kStreamRequest = 65536;
+inline constexpr std::size_t kStreamWrite = 65536;
+int explode_stream(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset = nullptr);
+
 // Decodes a stream held in memory, appending the output to `out`.
 int explode_buffer(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out,
                    std::size_t* stop_offset = nullptr);

@@ -6,7 +6,9 @@
 // smallest distance for each) cover every edge worth having.
 #include "dcl/implode.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -52,13 +54,18 @@ struct Step {
   uint16_t distance;
 };
 
-std::vector<Step> parse(const uint8_t* data, std::size_t size, const ImplodeOptions& options,
-                        const CostModel& costs) {
+// The steps that code data[begin, size); the bytes before `begin` are history that copies may
+// reach back into.
+std::vector<Step> parse(const uint8_t* data, std::size_t begin, std::size_t size,
+                        const ImplodeOptions& options, const CostModel& costs) {
   constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
+  MatchFinder finder(data, size, options.dict_bytes, options.search_depth);
+  for (std::size_t i = 0; i < begin; ++i) finder.insert(i);
+  data += begin;
+  size -= begin;
   std::vector<uint32_t> cost(size + 1, kUnreached);
   std::vector<Step> way(size + 1, Step{0, 0});
   cost[0] = 0;
-  MatchFinder finder(data, size, options.dict_bytes, options.search_depth);
   MatchSet matches;
   std::size_t covered_until = 0;  // positions before this lie inside a copy taken whole
 
@@ -73,10 +80,10 @@ std::vector<Step> parse(const uint8_t* data, std::size_t size, const ImplodeOpti
     const uint32_t here = cost[i];
     relax(i + 1, here + costs.literal[data[i]], 0, 0);
     if (i < covered_until) {
-      finder.insert(i);
+      finder.insert(begin + i);
       continue;
     }
-    finder.find(i, matches);
+    finder.find(begin + i, matches);
     if (matches.length2_distance) {
       relax(i + 2, here + costs.length[2] + costs.distance2[matches.length2_distance], 2,
             matches.length2_distance);
@@ -110,9 +117,7 @@ void put_length(BitWriter& bits, unsigned length) {
   bits.put(length - kLengthBase[sym], kLengthExtraBits[sym]);
 }
 
-}  // namespace
-
-std::vector<uint8_t> implode(const uint8_t* data, std::size_t size, const ImplodeOptions& options) {
+int dict_bits_of(const ImplodeOptions& options) {
   int dict_bits = 0;
   switch (options.dict_bytes) {
     case 1024: dict_bits = 4; break;
@@ -124,15 +129,12 @@ std::vector<uint8_t> implode(const uint8_t* data, std::size_t size, const Implod
     throw std::invalid_argument("literal coding must be 0 or 1");
   }
   if (options.search_depth < 1) throw std::invalid_argument("search depth must be positive");
+  return dict_bits;
+}
 
-  const CostModel costs(options.literal_coding, dict_bits);
-  const std::vector<Step> steps = parse(data, size, options, costs);
-
-  std::vector<uint8_t> out;
-  out.reserve(size / 2 + 16);
-  out.push_back(static_cast<uint8_t>(options.literal_coding));
-  out.push_back(static_cast<uint8_t>(dict_bits));
-  BitWriter bits(out);
+// Codes the steps over data[0, ...).
+void put_steps(BitWriter& bits, const uint8_t* data, const std::vector<Step>& steps,
+               const ImplodeOptions& options, int dict_bits) {
   std::size_t pos = 0;
   for (const Step s : steps) {
     if (s.length == 0) {
@@ -153,10 +155,70 @@ std::vector<uint8_t> implode(const uint8_t* data, std::size_t size, const Implod
     bits.put(d & ((1u << low_bits) - 1), low_bits);
     pos += s.length;
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> implode(const uint8_t* data, std::size_t size, const ImplodeOptions& options) {
+  const int dict_bits = dict_bits_of(options);
+  const CostModel costs(options.literal_coding, dict_bits);
+  const std::vector<Step> steps = parse(data, 0, size, options, costs);
+
+  std::vector<uint8_t> out;
+  out.reserve(size / 2 + 16);
+  out.push_back(static_cast<uint8_t>(options.literal_coding));
+  out.push_back(static_cast<uint8_t>(dict_bits));
+  BitWriter bits(out);
+  put_steps(bits, data, steps, options, dict_bits);
   put_length(bits, kEndLength);
   bits.finish();
   while (out.size() < 5) out.push_back(0);
   return out;
+}
+
+bool implode_stream(StreamRead read, StreamWrite write, void* ctx, const ImplodeOptions& options) {
+  const int dict_bits = dict_bits_of(options);
+  const CostModel costs(options.literal_coding, dict_bits);
+  // The dictionary's worth of history, then the block being parsed.
+  const std::size_t history = options.dict_bytes;
+  std::vector<uint8_t> buffer(history + kImplodeBlock);
+  std::vector<uint8_t> out;
+  out.reserve(kImplodeBlock / 2 + 16);
+  out.push_back(static_cast<uint8_t>(options.literal_coding));
+  out.push_back(static_cast<uint8_t>(dict_bits));
+  BitWriter bits(out);
+  std::size_t written = 0;
+  const auto drain = [&] {
+    if (!out.empty() && !write(out.data(), out.size(), ctx)) return false;
+    written += out.size();
+    out.clear();
+    return true;
+  };
+  std::size_t kept = 0;  // history bytes at the buffer's start
+  for (bool input_left = true; input_left;) {
+    std::size_t filled = kept;
+    while (filled < buffer.size()) {
+      const std::size_t want = std::min(kStreamChunk, buffer.size() - filled);
+      const long got = read(buffer.data() + filled, want, ctx);
+      if (got < 0) return false;
+      if (got == 0) {
+        input_left = false;
+        break;
+      }
+      filled += std::min(static_cast<std::size_t>(got), want);
+    }
+    if (filled > kept) {
+      const std::vector<Step> steps = parse(buffer.data(), kept, filled, options, costs);
+      put_steps(bits, buffer.data() + kept, steps, options, dict_bits);
+      if (!drain()) return false;
+    }
+    kept = std::min(filled, history);
+    std::memmove(buffer.data(), buffer.data() + filled - kept, kept);
+  }
+  put_length(bits, kEndLength);
+  bits.finish();
+  while (written + out.size() < 5) out.push_back(0);
+  return drain();
 }
 
 }  // namespace dcl

@@ -19,4 +19,16 @@ struct ImplodeOptions {
 std::vector<uint8_t> implode(const uint8_t* data, std::size_t size,
                              const ImplodeOptions& options = {});
 
+// Encodes what `read` gives, in blocks of kImplodeBlock bytes parsed one at a time (copies
+// still reach back into the block before), handing the stream to `write` block by block, so
+// that memory does not grow with the input. `read` fills up to `size` bytes and returns how
+// many (0 at the end, negative on an error); `write` returns false on an error. Returns false
+// when either failed. Throws std::invalid_argument as implode() does.
+using StreamRead = long (*)(uint8_t* buffer, std::size_t size, void* ctx);
+using StreamWrite = bool (*)(const uint8_t* data, std::size_t size, void* ctx);
+inline constexpr std::size_t kImplodeBlock = 256 * 1024;
+inline constexpr std::size_t kStreamChunk = 65536;  // bytes asked of every read
+bool implode_stream(StreamRead read, StreamWrite write, void* ctx,
+                    const ImplodeOptions& options = {});
+
 }  // namespace dcl

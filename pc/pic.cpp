@@ -26,6 +26,8 @@ int Pic::best(const Chip& c, uint8_t extra) {
 }
 
 bool Pic::has_request() const {
+  // Asked at every safe point: most of the time no line is up at all.
+  if ((master_.irr | slave_.irr) == 0) return false;
   int s = best(slave_, 0);
   return best(master_, s >= 0 ? 0x04 : 0) >= 0;
 }

@@ -12,6 +12,7 @@ Trace::~Trace() {
 bool Trace::open(const std::string& path) {
   if (file_) std::fclose(file_);
   file_ = std::fopen(path.c_str(), "w");
+  on_ = file_ != nullptr || capture_;
   return file_ != nullptr;
 }
 

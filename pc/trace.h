@@ -11,10 +11,14 @@ namespace pc {
 class Trace {
  public:
   ~Trace();
-  bool on() const { return file_ != nullptr || capture_; }
+  // One flag, since every port access asks.
+  bool on() const { return on_; }
   bool open(const std::string& path);
   // Keeps lines in memory instead (for tests).
-  void capture(bool enable) { capture_ = enable; }
+  void capture(bool enable) {
+    capture_ = enable;
+    on_ = file_ != nullptr || capture_;
+  }
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
 
@@ -24,6 +28,7 @@ class Trace {
  private:
   std::FILE* file_ = nullptr;
   bool capture_ = false;
+  bool on_ = false;  // file_ or capture_
   std::vector<std::string> lines_;
 };
 

@@ -3,6 +3,10 @@
 #include "pc/sound/gus.h"
 
 #include <algorithm>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pc {
 
@@ -32,8 +36,12 @@ constexpr uint8_t kRead = 0x80;  // a voice register's number + 80h reads it
 constexpr uint8_t kRun = 0x01;
 constexpr uint8_t kDacEnable = 0x02;
 
-constexpr Nanos kChunk = 5 * kMilli;  // how often the output reaches the host
-constexpr size_t kBatch = 256;
+// How often the output reaches the host: a host that plays as it goes gets it every 5 ms; one
+// that only collects it (headless, the machine's clock as fast as it can go) in fewer, longer
+// pieces of the same samples, which spares the mixer's set-up per piece.
+constexpr Nanos kChunk = 5 * kMilli;
+constexpr Nanos kCollectedChunk = 40 * kMilli;
+constexpr size_t kBatch = 2048;  // frames mixed at a time: a 40 ms piece at any rate fits
 
 uint16_t high_of(uint32_t x) {
   return uint16_t((x >> 16) & 0x1FFF);
@@ -53,6 +61,14 @@ Gus::Gus(Machine& m, uint16_t port)
     : m_(m), base_(port), dram_(kDramSize, 0), left_(kBatch), right_(kBatch) {
   m.io.claim(base_, 0x10, this);
   m.io.claim(uint16_t(base_ + 0x100), 8, this);
+  writes_ = register_writes().data();
+  register_write_ = writes_[0];
+  m.io.route_out8(uint16_t(base_ + kVoiceSelect), this, on_voice_select, this);
+  m.io.route_out8(uint16_t(base_ + kRegisterSelect), this, on_register_select, this);
+  m.io.route_out8(uint16_t(base_ + kDataLow), this, on_data_low, this);
+  m.io.route_out16(uint16_t(base_ + kDataLow), this, on_data_word, this);
+  m.io.route_out8(uint16_t(base_ + kDataHigh), this, on_data_high, this);
+  m.io.route_out8(uint16_t(base_ + kDramData), this, on_dram_data, this);
 }
 
 Gus::~Gus() {
@@ -61,7 +77,8 @@ Gus::~Gus() {
   m_.io.release(uint16_t(base_ + 0x100), 8, this);
 }
 
-bool Gus::is_word_register(uint8_t reg) {
+namespace {
+constexpr bool word_register(uint8_t reg) {
   switch (reg & 0x7F) {
     case 0x01:
     case 0x02:
@@ -75,6 +92,18 @@ bool Gus::is_word_register(uint8_t reg) {
   }
 }
 
+// The same as a table, for the register select's write.
+constexpr std::array<bool, 256> kWordRegisters = [] {
+  std::array<bool, 256> t{};
+  for (int r = 0; r < 256; ++r) t[size_t(r)] = word_register(uint8_t(r));
+  return t;
+}();
+}  // namespace
+
+bool Gus::is_word_register(uint8_t reg) {
+  return word_register(reg);
+}
+
 // --- output -----------------------------------------------------------
 
 void Gus::restart_clock(Nanos at) {
@@ -83,7 +112,8 @@ void Gus::restart_clock(Nanos at) {
   rendered_to_ = ~Nanos(0);
 }
 
-void Gus::render_to(Nanos t) {
+// Out of line: the register writes that find the output up to date stay small.
+__attribute__((noinline)) void Gus::render_to(Nanos t) {
   if (t == rendered_to_) return;
   if (!(reset_ & kRun) || t <= clock_start_) return;
   rendered_to_ = t;
@@ -108,11 +138,26 @@ void Gus::render(size_t frames) {
     std::fill_n(left_.begin(), n, 0);
     std::fill_n(right_.begin(), n, 0);
     for (int v = 0; v < active_; ++v)
-      gus_mix_voice(voices_[size_t(v)], dram_.data(), left_.data(), right_.data(), n);
+      if (voices_[size_t(v)].running())  // a stopped voice costs no call
+        gus_mix_voice(voices_[size_t(v)], dram_.data(), left_.data(), right_.data(), n);
     size_t at = pending_.size();
     pending_.resize(at + n * 4);
     uint8_t* out = pending_.data() + at;
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Eight frames at a time: the saturating pack is the clip.
+    for (; dac && i + 8 <= n; i += 8) {
+      const __m128i l =
+          _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&left_[i])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(&left_[i + 4])));
+      const __m128i r =
+          _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&right_[i])),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(&right_[i + 4])));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_unpacklo_epi16(l, r));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 16), _mm_unpackhi_epi16(l, r));
+    }
+#endif
+    for (; i < n; ++i) {
       // The voices add up at the DAC; a sum beyond 16 bits clips.
       int32_t l = dac ? std::clamp<int32_t>(left_[i], -32768, 32767) : 0;
       int32_t r = dac ? std::clamp<int32_t>(right_[i], -32768, 32767) : 0;
@@ -137,16 +182,20 @@ void Gus::flush() {
   send();
 }
 
+Nanos Gus::chunk() const {
+  return m_.host() && !m_.realtime() ? kCollectedChunk : kChunk;
+}
+
 void Gus::arm() {
   if (event_) m_.sched.cancel(event_);
-  event_ = m_.sched.schedule(m_.now() + kChunk, [this](Nanos when) { tick(when); });
+  event_ = m_.sched.schedule(m_.now() + chunk(), [this](Nanos when) { tick(when); });
 }
 
 void Gus::tick(Nanos when) {
   event_ = 0;
   render_to(when);
   send();
-  event_ = m_.sched.schedule(when + kChunk, [this](Nanos w) { tick(w); });
+  event_ = m_.sched.schedule(when + chunk(), [this](Nanos w) { tick(w); });
 }
 
 // --- registers ----------------------------------------------------------
@@ -183,8 +232,12 @@ void Gus::set_active(uint8_t value) {
   restart_clock(m_.now());
 }
 
-void Gus::write_register(uint8_t reg, uint16_t value) {
-  render_to(m_.now());  // what played before the write played with the old values
+// Always inlined, into the one routine per register that register_writes() holds: there the
+// switch below folds away.
+__attribute__((always_inline)) inline void Gus::write_register(uint8_t reg, uint16_t value) {
+  // The voices' registers, the active voices and the reset change what plays; the DRAM
+  // address, DMA, timer and sampling registers do not, and uploads write them all the time.
+  if (reg <= kActiveVoices || reg == kReset) catch_up();
   GusVoice& v = voices_[voice_select_];
   switch (reg) {
     case 0x00: {  // voice control
@@ -262,11 +315,21 @@ uint8_t Gus::in8(uint16_t port) {
   }
 }
 
+template <uint8_t R>
+void Gus::write_selected(Gus& g, uint16_t value) {
+  g.write_register(R, value);
+}
+
+const std::array<Gus::RegisterWrite, 256>& Gus::register_writes() {
+  static const std::array<RegisterWrite, 256> table = []<size_t... R>(std::index_sequence<R...>) {
+    return std::array<RegisterWrite, 256>{&write_selected<uint8_t(R)>...};
+  }
+  (std::make_index_sequence<256>());
+  return table;
+}
+
 void Gus::write_data_high(uint8_t value) {
-  if (is_word_register(register_select_))
-    write_register(register_select_, uint16_t(data_low_ | value << 8));
-  else
-    write_register(register_select_, value);
+  register_write_(*this, word_register_ ? uint16_t(data_low_ | value << 8) : value);
 }
 
 bool Gus::out16(uint16_t port, uint16_t value) {
@@ -281,13 +344,44 @@ void Gus::out8(uint16_t port, uint8_t value) {
     case kMixControl: mix_control_ = value; break;
     case kIrqDmaControl: irq_dma_control_ = value; break;
     case kVoiceSelect: voice_select_ = value & 0x1F; break;
-    case kRegisterSelect: register_select_ = value; break;
+    case kRegisterSelect: on_register_select(this, value); break;
     // A 16-bit register takes its low byte here and is written with the high byte.
     case kDataLow: data_low_ = value; break;
     case kDataHigh: write_data_high(value); break;
     case kDramData: dram_[dram_address()] = value; break;
     default: break;
   }
+}
+
+void Gus::on_voice_select(void* gus, uint8_t value) {
+  static_cast<Gus*>(gus)->voice_select_ = value & 0x1F;
+}
+
+void Gus::on_register_select(void* gus, uint8_t value) {
+  Gus& g = *static_cast<Gus*>(gus);
+  g.register_select_ = value;
+  g.word_register_ = kWordRegisters[value];
+  g.register_write_ = g.writes_[value];
+}
+
+void Gus::on_data_low(void* gus, uint8_t value) {
+  static_cast<Gus*>(gus)->data_low_ = value;
+}
+
+bool Gus::on_data_word(void* gus, uint16_t value) {
+  Gus& g = *static_cast<Gus*>(gus);
+  g.data_low_ = uint8_t(value);
+  g.write_data_high(uint8_t(value >> 8));
+  return true;
+}
+
+void Gus::on_data_high(void* gus, uint8_t value) {
+  static_cast<Gus*>(gus)->write_data_high(value);
+}
+
+void Gus::on_dram_data(void* gus, uint8_t value) {
+  Gus& g = *static_cast<Gus*>(gus);
+  g.dram_[g.dram_address()] = value;
 }
 
 }  // namespace pc

@@ -46,7 +46,21 @@ class Gus final : public Device, public PortHandler {
   bool out16(uint16_t port, uint16_t value) override;
 
  private:
-  void write_register(uint8_t reg, uint16_t value);
+  // The ports the driver writes all the time, each routed to its own routine by the bus.
+  static void on_voice_select(void* gus, uint8_t value);
+  static void on_register_select(void* gus, uint8_t value);
+  static void on_data_low(void* gus, uint8_t value);
+  static bool on_data_word(void* gus, uint16_t value);
+  static void on_data_high(void* gus, uint8_t value);
+  static void on_dram_data(void* gus, uint8_t value);
+
+  // Each register's write, the register number a constant: selecting a register picks its
+  // routine, so that the data port's write is one call.
+  using RegisterWrite = void (*)(Gus&, uint16_t);
+  template <uint8_t R>
+  static void write_selected(Gus& g, uint16_t value);
+  static const std::array<RegisterWrite, 256>& register_writes();
+  inline void write_register(uint8_t reg, uint16_t value);
   // The byte at base+105h: a 16-bit register's high byte with the low byte
   // taken before, or an 8-bit register's value.
   void write_data_high(uint8_t value);
@@ -60,8 +74,13 @@ class Gus final : public Device, public PortHandler {
   // Output clock: frames rendered since clock_start_ at the current rate.
   void restart_clock(Nanos at);
   void render_to(Nanos t);
+  // What played before a write played with the old values.
+  void catch_up() {
+    if (m_.now() != rendered_to_) render_to(m_.now());
+  }
   void render(size_t frames);
   void send();
+  Nanos chunk() const;
   void arm();
   void tick(Nanos when);
 
@@ -71,6 +90,9 @@ class Gus final : public Device, public PortHandler {
   std::array<GusVoice, kVoices> voices_;
   uint8_t voice_select_ = 0;
   uint8_t register_select_ = 0;
+  bool word_register_ = false;              // the selected register takes a low byte first
+  const RegisterWrite* writes_ = nullptr;   // register_writes()
+  RegisterWrite register_write_ = nullptr;  // the selected register's write
   uint8_t data_low_ = 0;
   uint32_t dram_address_ = 0;
   uint8_t reset_ = 0;  // 4Ch: bit 0 run, bit 1 DAC enable, bit 2 master IRQ enable

@@ -325,12 +325,118 @@ __attribute__((target("ssse3"))) size_t run_shuffled(const VoiceMix& m, const ui
   return k;
 }
 
+bool have_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// a in the low lane's four words, b in the high lane's.
+__attribute__((target("avx2"))) inline __m256i wide_lanes(int32_t a, int32_t b) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(a)), _mm_set1_epi32(b), 1);
+}
+
+// The 16 DRAM bytes from position a in the low lane, from b in the high lane.
+__attribute__((target("avx2"))) inline __m256i wide_windows(const uint8_t* dram, int32_t a,
+                                                            int32_t b) {
+  const auto at = [dram](int32_t p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + (uint32_t(p) >> kFractionBits)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(at(a)), at(b), 1);
+}
+
+// run_shuffled sixteen samples at a time: each 128-bit lane does what one group of eight does
+// there, the first lane from the run's position, the second from eight steps on, each with its
+// own window (with kSplit, each half of a lane with its own). The lanes keep the samples in
+// order through the packs. Returns the samples done (whole groups of 16).
+template <bool kSplit, bool kLeft, bool kRight>
+__attribute__((target("avx2"))) size_t run_wide(const VoiceMix& m, const uint8_t* dram, int32_t pos,
+                                                int32_t step, int32_t* left, int32_t* right,
+                                                size_t n) {
+  constexpr int32_t kFraction = (1 << kFractionBits) - 1;
+  const __m256i mask = _mm256_set1_epi32(kFraction);
+  const __m256i full = _mm256_set1_epi32(1 << kFractionBits);
+  const __m256i k0 = _mm256_setr_epi32(0, step, 2 * step, 3 * step, 0, step, 2 * step, 3 * step);
+  const __m256i k4 = _mm256_add_epi32(k0, _mm256_set1_epi32(4 * step));
+  const __m256i pair = _mm256_set1_epi16(0x0101), next = _mm256_set1_epi16(0x0100);
+  const __m256i gain_left = _mm256_set1_epi16(int16_t(uint16_t(m.gl)));
+  const __m256i gain_right = _mm256_set1_epi16(int16_t(uint16_t(m.gr)));
+  const __m256i fix_left = _mm256_set1_epi16(m.gl >= 0x8000 ? -1 : 0);
+  const __m256i fix_right = _mm256_set1_epi16(m.gr >= 0x8000 ? -1 : 0);
+  // (s x g) >> 16 of sixteen samples (0-7 in the low lane, 8-15 in the high) added to
+  // sixteen sums.
+  const auto add_scaled =
+      [](int32_t * at, __m256i s, __m256i gain, __m256i fix) __attribute__((target("avx2"))) {
+    const __m256i x = _mm256_add_epi16(_mm256_mulhi_epi16(s, gain), _mm256_and_si256(s, fix));
+    __m256i* p = reinterpret_cast<__m256i*>(at);
+    _mm256_storeu_si256(p, _mm256_add_epi32(_mm256_loadu_si256(p),
+                                            _mm256_cvtepi16_epi32(_mm256_castsi256_si128(x))));
+    _mm256_storeu_si256(p + 1,
+                        _mm256_add_epi32(_mm256_loadu_si256(p + 1),
+                                         _mm256_cvtepi16_epi32(_mm256_extracti128_si256(x, 1))));
+  };
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16, pos += 16 * step) {
+    const int32_t at8 = pos + 8 * step;
+    const __m256i frac = wide_lanes(pos & kFraction, at8 & kFraction);
+    const __m256i q0 = _mm256_add_epi32(frac, k0);  // samples 0-3 | 8-11
+    // samples 4-7 | 12-15, with kSplit from their own windows' starts
+    const __m256i q4 =
+        kSplit ? _mm256_add_epi32(
+                     wide_lanes((pos + 4 * step) & kFraction, (at8 + 4 * step) & kFraction), k0)
+               : _mm256_add_epi32(frac, k4);
+    const __m256i offsets = _mm256_packs_epi32(_mm256_srli_epi32(q0, kFractionBits),
+                                               _mm256_srli_epi32(q4, kFractionBits));
+    const __m256i control = _mm256_add_epi16(_mm256_mullo_epi16(offsets, pair), next);
+    __m256i bytes = _mm256_shuffle_epi8(wide_windows(dram, pos, at8), control);
+    if (kSplit) {
+      // The high half of each lane from the second pair of windows.
+      bytes = _mm256_blend_epi32(
+          bytes, _mm256_shuffle_epi8(wide_windows(dram, pos + 4 * step, at8 + 4 * step), control),
+          0xCC);
+    }
+    const __m256i f0 = _mm256_and_si256(q0, mask), f1 = _mm256_and_si256(q4, mask);
+    const __m256i w0 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(f0, 16), f0), full);
+    const __m256i w1 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(f1, 16), f1), full);
+    const __m256i lo = _mm256_srai_epi16(_mm256_unpacklo_epi8(bytes, bytes), 8);
+    const __m256i hi = _mm256_srai_epi16(_mm256_unpackhi_epi8(bytes, bytes), 8);
+    const __m256i s0 = _mm256_srai_epi32(_mm256_madd_epi16(lo, w0), 1);
+    const __m256i s1 = _mm256_srai_epi32(_mm256_madd_epi16(hi, w1), 1);
+    const __m256i sum = _mm256_packs_epi32(s0, s1);
+    if (kLeft) add_scaled(left + k, sum, gain_left, fix_left);
+    if (kRight) add_scaled(right + k, sum, gain_right, fix_right);
+  }
+  return k;
+}
+
+// Wide groups while they fit, the rest in groups of eight.
+template <bool kSplit, bool kLeft, bool kRight>
+size_t run_groups(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step, int32_t* left,
+                  int32_t* right, size_t n) {
+  if (!have_avx2()) return run_shuffled<kSplit, kLeft, kRight>(m, dram, pos, step, left, right, n);
+  const size_t done = run_wide<kSplit, kLeft, kRight>(m, dram, pos, step, left, right, n);
+  if (done == n) return n;
+  // The last few samples: a whole group into zeros, of which they take their share, when the
+  // group's windows lie inside the DRAM (its furthest starts 12 steps on).
+  const int32_t at = pos + int32_t(done) * step;
+  if ((uint32_t(at + 12 * step) >> kFractionBits) + 16 <= kDramMask + 1) {
+    alignas(32) int32_t l[16] = {}, r[16] = {};
+    run_wide<kSplit, kLeft, kRight>(m, dram, at, step, l, r, 16);
+    for (size_t j = 0; done + j < n; ++j) {
+      if (kLeft) left[done + j] += l[j];
+      if (kRight) right[done + j] += r[j];
+    }
+    return n;
+  }
+  return done + run_shuffled<kSplit, kLeft, kRight>(m, dram, pos + int32_t(done) * step, step,
+                                                    left + done, right + done, n - done);
+}
+
 template <bool kSplit>
-size_t run_shuffled_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
-                          int32_t* left, int32_t* right, size_t n) {
-  if (m.gl == 0) return run_shuffled<kSplit, false, true>(m, dram, pos, step, left, right, n);
-  if (m.gr == 0) return run_shuffled<kSplit, true, false>(m, dram, pos, step, left, right, n);
-  return run_shuffled<kSplit, true, true>(m, dram, pos, step, left, right, n);
+size_t run_groups_gains(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
+                        int32_t* left, int32_t* right, size_t n) {
+  if (m.gl == 0) return run_groups<kSplit, false, true>(m, dram, pos, step, left, right, n);
+  if (m.gr == 0) return run_groups<kSplit, true, false>(m, dram, pos, step, left, right, n);
+  return run_groups<kSplit, true, true>(m, dram, pos, step, left, right, n);
 }
 
 size_t run_shuffled_any(const VoiceMix& m, const uint8_t* dram, int32_t pos, int32_t step,
@@ -341,9 +447,9 @@ size_t run_shuffled_any(const VoiceMix& m, const uint8_t* dram, int32_t pos, int
   // The positions a window serves span 7 (or 3) steps, the last one's pair one byte more.
   constexpr int32_t kFraction = (1 << kFractionBits) - 1;
   if (kFraction + 7 * step < 15 << kFractionBits)
-    return run_shuffled_gains<false>(m, dram, pos, step, left, right, n);
+    return run_groups_gains<false>(m, dram, pos, step, left, right, n);
   if (kFraction + 3 * step < 15 << kFractionBits)
-    return run_shuffled_gains<true>(m, dram, pos, step, left, right, n);
+    return run_groups_gains<true>(m, dram, pos, step, left, right, n);
   return 0;
 }
 #endif

@@ -29,6 +29,8 @@ const Case kCases[] = {
     {"slow steps", 2000, 600, 0x0400, 0x58},
     {"steps of 2 to 5 bytes", 3000, 9000, 0x1400, 0x08},
     {"end of DRAM", kDram - 300, 300, 0x3FFF, 0x58},
+    // Long runs of every step width that end a few samples short of the DRAM's end.
+    {"long runs to the end of DRAM", kDram - 3000, 3000, 0x1400, 0x08},
     {"slow at the end of DRAM", kDram - 40, 40, 0x0400, 0x08},
     {"the last byte of DRAM", kDram - 3, 3, 0x0100, 0x00},
     {"16-bit", 0x40000, 2000, 0x1FFF, 0x5C},
@@ -77,6 +79,27 @@ TEST(GusVoiceRuns, EqualThePerSampleRules) {
       ASSERT_EQ(br, sr) << c.name << " trial " << trial;
       ASSERT_EQ(block.position, single.position) << c.name << " trial " << trial;
       ASSERT_EQ(block.control, single.control) << c.name << " trial " << trial;
+    }
+  }
+}
+
+TEST(GusVoiceRuns, ReadNothingPastTheDram) {
+  // The card's DRAM exactly, without slack after it: the runs' wide loads near its end must
+  // stay inside (the sanitizer build sees any byte beyond).
+  std::mt19937 rng(20251225);
+  std::vector<uint8_t> dram(kDram);
+  for (auto& b : dram) b = uint8_t(rng());
+  for (const Case& c : kCases) {
+    if (c.first + c.span < kDram) continue;
+    for (int trial = 0; trial < 3000; ++trial) {
+      pc::GusVoice block = random_voice(rng, c);
+      pc::GusVoice single = block;
+      const size_t n = 1 + rng() % 700;
+      std::vector<int32_t> bl(n), br(n), sl(n), sr(n);
+      pc::gus_mix_voice(block, dram.data(), bl.data(), br.data(), n);
+      pc::gus_mix_voice_per_sample(single, dram.data(), sl.data(), sr.data(), n);
+      ASSERT_EQ(bl, sl) << c.name << " trial " << trial;
+      ASSERT_EQ(br, sr) << c.name << " trial " << trial;
     }
   }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // mp64dcl: packs a file into a DCL implode stream or unpacks one.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,31 +24,63 @@ constexpr const char* kUsage =
     "explode  unpacks the stream IN; on broken data it names the failure and the\n"
     "         input offset where decoding stopped, and writes what was decoded\n";
 
-bool read_file(const char* path, std::vector<uint8_t>& out) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  uint8_t buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+// The files of one run, read and written in 64 KB pieces straight through (no stdio buffer in
+// between), so that memory does not grow with the file.
+struct Files {
+  std::FILE* in = nullptr;
+  std::FILE* out = nullptr;
+  bool read_error = false;
+  bool write_error = false;
+  std::size_t written = 0;
+  ~Files() {
+    if (in) std::fclose(in);
+    if (out) std::fclose(out);
+  }
+};
+
+std::FILE* open_unbuffered(const char* path, const char* mode) {
+  std::FILE* f = std::fopen(path, mode);
+  if (f) std::setvbuf(f, nullptr, _IONBF, 0);
+  return f;
 }
 
-bool write_file(const char* path, const std::vector<uint8_t>& data) {
-  struct stat st {};
-  const bool device = ::stat(path, &st) == 0 && !S_ISREG(st.st_mode);
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  // An empty result writes nothing (fwrite is not given an empty vector's null data).
-  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok && !device) {
-    const int saved = errno;
-    std::remove(path);  // no half file is left (a device or pipe stays, of course)
-    errno = saved;
-  }
-  return ok;
+// A hidden name in OUT's folder, so that the rename stays on one file system.
+std::string temporary_beside(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return dir + "." + base + ".mp64dcl-" + std::to_string(::getpid());
+}
+
+std::size_t read_some(uint8_t* buffer, std::size_t size, Files& files) {
+  const std::size_t n = std::fread(buffer, 1, size, files.in);
+  if (n < size && std::ferror(files.in)) files.read_error = true;
+  return n;
+}
+
+bool write_some(const uint8_t* data, std::size_t size, Files& files) {
+  if (files.write_error) return false;
+  if (size && std::fwrite(data, 1, size, files.out) != size) files.write_error = true;
+  if (!files.write_error) files.written += size;
+  return !files.write_error;
+}
+
+std::size_t explode_read(uint8_t* buffer, std::size_t size, void* ctx) {
+  return read_some(buffer, size, *static_cast<Files*>(ctx));
+}
+
+void explode_write(const uint8_t* data, std::size_t size, void* ctx) {
+  write_some(data, size, *static_cast<Files*>(ctx));
+}
+
+long implode_read(uint8_t* buffer, std::size_t size, void* ctx) {
+  auto& files = *static_cast<Files*>(ctx);
+  const std::size_t n = read_some(buffer, size, files);
+  return files.read_error ? -1 : static_cast<long>(n);
+}
+
+bool implode_write(const uint8_t* data, std::size_t size, void* ctx) {
+  return write_some(data, size, *static_cast<Files*>(ctx));
 }
 
 int fail(const std::string& message) {
@@ -97,27 +130,60 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) return usage_error(command + " needs IN and OUT");
 
-  std::vector<uint8_t> input;
-  if (!read_file(files[0].c_str(), input)) {
-    return fail("cannot read " + files[0] + ": " + std::strerror(errno));
+  Files io;
+  io.in = open_unbuffered(files[0].c_str(), "rb");
+  if (!io.in) return fail("cannot read " + files[0] + ": " + std::strerror(errno));
+  // Writing streams as it reads: OUT must not be IN, which opening it would empty first.
+  struct stat in_stat {
+  }, out_stat{};
+  if (::fstat(fileno(io.in), &in_stat) == 0 && ::stat(files[1].c_str(), &out_stat) == 0 &&
+      in_stat.st_dev == out_stat.st_dev && in_stat.st_ino == out_stat.st_ino) {
+    return fail(files[1] + " is the input file; name another output");
   }
-  std::vector<uint8_t> output;
+  // A regular OUT is written to a temporary beside it, which takes OUT's name
+  // when the run ends without a read or write error: a failed write leaves the
+  // previous file. A device or pipe is written as it is.
+  const bool direct = ::stat(files[1].c_str(), &out_stat) == 0 && !S_ISREG(out_stat.st_mode);
+  const std::string target = direct ? files[1] : temporary_beside(files[1]);
+  io.out = open_unbuffered(target.c_str(), "wb");
+  if (!io.out) return fail("cannot write " + files[1] + ": " + std::strerror(errno));
+  auto drop_temporary = [&] {
+    if (direct) return;
+    const int saved = errno;
+    std::remove(target.c_str());
+    errno = saved;
+  };
   int status = 0;
   if (command == "implode") {
-    output = dcl::implode(input.data(), input.size(), options);
+    dcl::implode_stream(implode_read, implode_write, &io, options);
   } else {
     std::size_t offset = 0;
-    const int result = dcl::explode_buffer(input.data(), input.size(), output, &offset);
-    if (result != dcl::kExplodeOk) {
+    const int result = dcl::explode_stream(explode_read, explode_write, &io, &offset);
+    if (result != dcl::kExplodeOk && !io.read_error && !io.write_error) {
       std::fprintf(stderr,
                    "mp64dcl: %s: explode failed with code %d (%s) at input offset %zu"
                    " after %zu output bytes\n",
-                   files[0].c_str(), result, dcl::explode_result_name(result), offset,
-                   output.size());
+                   files[0].c_str(), result, dcl::explode_result_name(result), offset, io.written);
       status = 1;
     }
   }
-  if (!write_file(files[1].c_str(), output)) {
+  if (io.read_error) {
+    const int saved = errno;
+    std::fclose(io.out);
+    io.out = nullptr;
+    errno = saved;
+    drop_temporary();
+    return fail("cannot read " + files[0] + ": " + std::strerror(errno));
+  }
+  const bool synced = direct || ::fsync(fileno(io.out)) == 0;
+  const int close_error = std::fclose(io.out);
+  io.out = nullptr;
+  if (io.write_error || !synced || close_error != 0) {
+    drop_temporary();
+    return fail("cannot write " + files[1] + ": " + std::strerror(errno));
+  }
+  if (!direct && std::rename(target.c_str(), files[1].c_str()) != 0) {
+    drop_temporary();
     return fail("cannot write " + files[1] + ": " + std::strerror(errno));
   }
   return status;
