@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "archive/stream.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace archive {
 

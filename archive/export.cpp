@@ -6,9 +6,9 @@
 
 #include "archive/file_sinks.h"
 #include "archive/stream.h"
-#include "frame/dos_calls.h"
-#include "frame/program.h"
-#include "frame/program_memory.h"
+#include "base/dos_calls.h"
+#include "base/program.h"
+#include "base/program_memory.h"
 
 namespace archive {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "archive/file_sinks.h"
 
-#include "frame/dos_calls.h"
-#include "frame/program.h"
+#include "base/dos_calls.h"
+#include "base/program.h"
 
 namespace archive {
 

@@ -4,8 +4,8 @@
 #include "archive/stream.h"
 #include "display/banks.h"
 #include "display/palette.h"
-#include "display/pcx_sink.h"
-#include "frame/program.h"
+#include "archive/video_sinks.h"
+#include "base/program.h"
 
 namespace archive {
 
@@ -27,7 +27,7 @@ void load_picture_palette(Program& p) {
 void load_picture(Program& p, uint32_t offset) {
   open_archive_at(p, offset);
   begin_picture(p);
-  explode_input(p, display::kPcxSink);
+  explode_input(p, kPcxSink);
   close_input(p);
   load_picture_palette(p);
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "dcl/explode.h"
-#include "frame/dos_calls.h"
-#include "frame/program.h"
+#include "base/dos_calls.h"
+#include "base/program.h"
 
 namespace archive {
 

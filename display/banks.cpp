@@ -4,7 +4,7 @@
 #include "display/banks.h"
 
 #include "display/frame_geometry.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace display {
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "archive/video_sinks.h"
 #include "pc/regs.h"
 
 namespace display {
@@ -27,6 +26,26 @@ struct PcxSinkState {
   // header split over calls is read as one.
   uint8_t header_left = 128;
   uint16_t header_width = 0;
+};
+
+// The video sinks' positions (archive/video_sinks.h).
+struct PlanarSinkState {
+  uint16_t plane_offset = 0;  // next byte inside the current plane at A000h
+  uint8_t plane_mask = 1;     // VGA map mask of the current plane: 1, 2, 4 or 8
+};
+
+struct CelSinkState {
+  uint16_t cel_x = 0, cel_y = 0;  // top-left pixel, set by draw_cel
+  uint8_t first_call_done = 0;
+  uint16_t cel_width = 0;
+  uint16_t rows_left = 0;
+  uint16_t row_in_progress = 0;
+  uint16_t pixels_left = 0;
+  uint8_t bank = 0;
+  uint16_t window_offset = 0;
+  // Bytes of the 800-byte header and palette still to skip, should a stream
+  // bring its header in more than one call.
+  uint16_t header_left = 800;
 };
 
 struct DisplayState {
@@ -52,8 +71,8 @@ struct DisplayState {
   uint8_t selected_bank = 0;  // the bank the PCX sink selected last
   uint8_t picture_mode_changed = 0;
 
-  archive::PlanarSinkState planar;  // PlanarSinkState
-  archive::CelSinkState cel;        // CelSinkState
+  PlanarSinkState planar;  // PlanarSinkState
+  CelSinkState cel;        // CelSinkState
 };
 
 }  // namespace display

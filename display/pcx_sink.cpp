@@ -7,7 +7,7 @@
 #include "display/banks.h"
 #include "display/frame_geometry.h"
 #include "display/palette.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace display {
 

@@ -5,7 +5,7 @@
 
 #include "display/frame_geometry.h"
 #include "display/window_walk.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace display {
 

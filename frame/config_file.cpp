@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "frame/dos_calls.h"
-#include "frame/program_memory.h"
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
 
 namespace frame {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "frame/frame_state.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace frame {
 

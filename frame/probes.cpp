@@ -3,7 +3,7 @@
 // DSP answers and raises an interrupt on line 2, 3, 5 or 7? They only decide
 // which message is shown; the player finds the card again on its own.
 #include "frame/frame.h"
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 
 namespace frame {
 

@@ -8,9 +8,9 @@
 #include "display/palette.h"
 #include "display/video_mode.h"
 #include "frame/config_file.h"
-#include "frame/dos_calls.h"
+#include "base/dos_calls.h"
 #include "frame/frame.h"
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "frame/texts.h"
 
 namespace frame {

@@ -2,7 +2,7 @@
 // The reader executable: the host runs the program of the issue linked in.
 #include "data/issue_data.h"
 #include "frame/entry.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "host/common/run_reader.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "music/card_output.h"
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 

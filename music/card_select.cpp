@@ -4,7 +4,7 @@
 // is touched, by player_shutdown: it is set back to the standard rate.
 #include "music/card_select.h"
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/card_output.h"
 #include "music/detect_card.h"
 #include "music/gus_output.h"

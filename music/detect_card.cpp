@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "music/detect_card.h"
 
-#include "frame/dos_calls.h"
-#include "frame/program_memory.h"
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
 #include "music/detect_env.h"
 #include "music/gus_regs.h"
 #include "music/sb_dsp.h"

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/program.h"
-#include "frame/program_memory.h"
+#include "base/program.h"
+#include "base/program_memory.h"
 #include "pc/layout.h"
 
 namespace music {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/player.h"
 #include "music/sb_dsp.h"
 #include "music/sb_mixer.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "music/timer_irq.h"
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/player.h"
 
 namespace music {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reader/article_page.h"
 
-#include "frame/dos_calls.h"
+#include "base/dos_calls.h"
 #include "reader/contents.h"
 #include "reader/glyphs.h"
 

@@ -2,7 +2,7 @@
 #include "reader/contents.h"
 
 #include "display/buttons.h"
-#include "display/highlight_bars.h"
+#include "reader/highlight.h"
 #include "reader/glyphs.h"
 #include "reader/texts.h"
 
@@ -130,7 +130,7 @@ void highlight_first_entry(Program& p) {
   while (e < p.issue.entry_kinds.size() && entry_kind(p, e) == 0) ++e;
   if (e >= p.issue.entry_kinds.size()) e = uint32_t(p.reader.contents_page / 4) * 40;
   p.reader.highlight_entry = uint16_t(e);
-  display::draw_contents_bar(p);
+  draw_contents_bar(p);
 }
 
 void cycle_text_colour(Program& p) {

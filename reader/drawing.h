@@ -4,7 +4,7 @@
 // removal writes back what is now on the screen.
 #pragma once
 #include "display/pointer.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace reader {
 

@@ -80,7 +80,7 @@ const data::CelEntry* find_cel(const Program& p, const uint8_t* text, size_t siz
 }
 
 void draw_cel(Program& p, const data::CelEntry& entry, uint16_t x, uint16_t y) {
-  archive::CelSinkState& cel = p.display.cel;
+  display::CelSinkState& cel = p.display.cel;
   cel = {};
   cel.cel_x = x;
   cel.cel_y = y;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace reader {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "reader/input.h"
 
-#include "display/highlight_bars.h"
+#include "reader/highlight.h"
 #include "display/palette.h"
 #include "display/pointer.h"
 #include "display/screen_store.h"
-#include "frame/dos_calls.h"
-#include "frame/frame.h"
+#include "base/dos_calls.h"
+#include "reader/quit.h"
 #include "music/player.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
@@ -180,7 +180,7 @@ void open_highlighted_entry(Program& p) {
   const uint16_t e = p.reader.highlight_entry;
   if (entry_kind(p, e) == 2) {
     view_picture(p, e);
-    drawing(p, [&] { display::draw_contents_bar(p); });
+    drawing(p, [&] { draw_contents_bar(p); });
     update_page_buttons(p);
     return;
   }
@@ -189,7 +189,7 @@ void open_highlighted_entry(Program& p) {
   drawing(p, [&] {
     display::restore_upper_screen(p);
     draw_contents_page(p);
-    display::draw_contents_bar(p);
+    draw_contents_bar(p);
   });
   update_page_buttons(p);
 }
@@ -198,7 +198,7 @@ void move_highlight(Program& p, uint16_t t) {
   display::hide_pointer(p);
   display::remove_contents_bar(p);
   p.reader.highlight_entry = t;
-  display::draw_contents_bar(p);
+  draw_contents_bar(p);
   display::save_pointer_background(p);
   display::hide_pointer(p);
 }
@@ -210,7 +210,7 @@ void handle_contents_key(Program& p) {
     if (k.ch == 0x0D)
       open_highlighted_entry(p);
     else if (k.ch == 0x1B)
-      frame::shut_down(p);
+      quit(p);
     else if (k.ch == 0)
       act_on_scan(p, k.scan);
   }

@@ -2,11 +2,11 @@
 #include "reader/main_menu.h"
 
 #include "display/buttons.h"
-#include "display/highlight_bars.h"
+#include "reader/highlight.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/frame.h"
+#include "reader/quit.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
@@ -65,7 +65,7 @@ void dispatch_click(Program& p, const MouseReading& m) {
       drawing(p, [&] {
         display::restore_upper_screen(p);
         draw_contents_page(p);
-        display::draw_contents_bar(p);
+        draw_contents_bar(p);
       });
       return;
     case display::kPrevButton:
@@ -86,7 +86,7 @@ void dispatch_click(Program& p, const MouseReading& m) {
       drawing(p, [&] { display::remove_contents_bar(p); });
       export_chooser(p);
       return;
-    case display::kDosButton: press_animation(p, int(*button)); frame::shut_down(p);
+    case display::kDosButton: press_animation(p, int(*button)); quit(p);
   }
 }
 

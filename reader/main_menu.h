@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main menu loop: the contents page and its click dispatch. Never returns.
 #pragma once
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace reader {
 

@@ -5,11 +5,12 @@
 
 #include "archive/export.h"
 #include "display/buttons.h"
-#include "display/highlight_bars.h"
+#include "reader/highlight.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/frame.h"
+#include "base/timed_wait.h"
+#include "reader/quit.h"
 #include "music/player.h"
 #include "reader/article_page.h"
 #include "reader/button_hits.h"
@@ -93,7 +94,7 @@ void music_chooser(Program& p) {
         move_list_bar(p, chooser_row, chooser_row - 1);
       continue;
     }
-    MouseReading m = display::track_list_bar(p, chooser_row, texts::kListRowFlags);
+    MouseReading m = track_list_bar(p, chooser_row, texts::kListRowFlags);
     if (m.buttons == 0) continue;
     if (m.buttons == kRightClick) {
       leave = true;
@@ -102,7 +103,7 @@ void music_chooser(Program& p) {
     } else if (auto b = button_at(m.x, m.y);
                b && *b != display::kPrevButton && *b != display::kNextButton) {
       press_animation(p, int(*b));
-      if (*b == display::kDosButton) frame::shut_down(p);
+      if (*b == display::kDosButton) quit(p);
       if (*b == display::kMusicButton) leave = true;
     }
   }
@@ -111,7 +112,7 @@ void music_chooser(Program& p) {
     draw_contents_page(p);
   });
   update_page_buttons(p);
-  drawing(p, [&] { display::draw_contents_bar(p); });
+  drawing(p, [&] { draw_contents_bar(p); });
 }
 
 void export_chooser(Program& p) {
@@ -152,7 +153,7 @@ void export_chooser(Program& p) {
       }
     } else if (*b == display::kDosButton) {
       press_animation(p, int(*b));
-      frame::shut_down(p);
+      quit(p);
     } else if (*b == display::kSaveButton) {
       press_animation(p, int(*b));
       drawing(p, [&] {
@@ -184,7 +185,7 @@ void boss_screen(Program& p) {
     draw_article_page(p);
   } else {
     draw_contents_page(p);
-    display::draw_contents_bar(p);
+    draw_contents_bar(p);
   }
   display::save_pointer_background(p);
   display::screen_on(p);

@@ -7,8 +7,8 @@
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/dos_calls.h"
-#include "frame/frame.h"
+#include "base/dos_calls.h"
+#include "reader/quit.h"
 #include "reader/article_page.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
@@ -118,7 +118,7 @@ bool act_on_click(Program& p, const MouseReading& m) {
       cycle_text_colour(p);
       redraw_page(p);
       return true;
-    case display::kDosButton: press_animation(p, int(*button)); frame::shut_down(p);
+    case display::kDosButton: press_animation(p, int(*button)); quit(p);
     case display::kMusicButton:
     case display::kSaveButton: return true;  // neither works in the viewer
   }

@@ -20,8 +20,9 @@
 #include "display/pointer_images.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/program.h"
-#include "frame/xms.h"
+#include "frame/frame.h"
+#include "base/program.h"
+#include "base/xms.h"
 #include "pc/standard_pc.h"
 
 namespace {
@@ -74,7 +75,7 @@ struct Stand {
     p->reader.mouse_present = 1;
     display::set_video_mode(*p, 2);
     frame::xms_init(*p);
-    display::store_screen(*p);
+    frame::store_interface_screen(*p);
   }
   std::filesystem::path dir;
   std::unique_ptr<pc::Machine> m;

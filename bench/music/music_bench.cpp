@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "music/module_image.h"
 #include "music/player.h"
 #include "pc/machine.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "music/player.h"
 #include "pc/dos/dos_services.h"
 #include "pc/standard_pc.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "pc/machine.h"
 #include "pc/video/vga.h"
 

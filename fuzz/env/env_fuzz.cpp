@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "music/detect_env.h"
 #include "music/player.h"
 #include "pc/layout.h"

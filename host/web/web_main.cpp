@@ -10,7 +10,7 @@
 
 #include "data/issue_data.h"
 #include "frame/entry.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "host/common/options.h"
 #include "host/common/run_program.h"
 #include "host/web/browser_page.h"

@@ -11,7 +11,7 @@
 
 #include "archive/sink.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "pc/machine.h"
 #include "tools/pack/issue.h"
 #include "tools/pack/layout.h"

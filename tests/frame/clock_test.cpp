@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "frame/frame.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace {
 

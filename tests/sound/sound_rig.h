@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "tools/s3m/s3m_writer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/player.h"
 #include "music/timer_irq.h"
 #include "pc/bios_timer.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/issue_data.h"
-#include "frame/program.h"
+#include "base/program.h"
 #include "host/common/options.h"
 #include "host/headless/headless_host.h"
 #include "music/player.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "frame/dos_calls.h"
+#include "base/dos_calls.h"
 
 #include <algorithm>
 #include <string>
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 
 namespace frame::dos {
 
