@@ -45,12 +45,10 @@ void build_page_starts(Program& p) {
 }
 
 void load_article(Program& p, uint32_t offset) {
-  open_archive_at(p, offset);
   p.archive.page_starts.fill(0);
   p.archive.text_sink = {};
   p.archive.text_buffer[0] = 0;  // what an empty stream leaves
-  explode_input(p, kTextSink);
-  close_input(p);
+  read_stream(p, offset, kTextSink);
   p.archive.text_sink.byte_total += 1;
   build_page_starts(p);
 }

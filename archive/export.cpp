@@ -28,21 +28,19 @@ uint16_t create_output(Program& p, std::string_view name) {
   r.ds = frame::memory::kDataSeg;
   r.dx = frame::memory::kNameOff;
   p.m.intr(0x21, r);
-  return r.cf ? kNoHandle : r.ax;
+  return r.cf ? frame::dos::kFailed : r.ax;
 }
 
 void close_output(Program& p) {
-  if (p.archive.output_handle == kNoHandle) return;
+  if (p.archive.output_handle == frame::dos::kFailed) return;
   frame::dos::close(p.m, p.archive.output_handle);
-  p.archive.output_handle = kNoHandle;
+  p.archive.output_handle = frame::dos::kFailed;
 }
 
-// Opens the program's file and, only when that worked, creates the target: an
-// empty file would hide a missing module from the next run's existence test.
-bool open_export(Program& p, std::string_view target) {
-  if (!open_program_file(p)) return false;
-  p.archive.output_handle = create_output(p, target);
-  return true;
+// The target is created only once the program's file opened: an empty file
+// would hide a missing module from the next run's existence test.
+StreamSteps::Step create_target(Program& p, std::string_view target) {
+  return [&p, target] { p.archive.output_handle = create_output(p, target); };
 }
 
 bool file_exists(Program& p, std::string_view name) {
@@ -64,14 +62,13 @@ void export_module(Program& p, const char* file, char digit, uint32_t block_star
     p.archive.modules_heading_shown = true;
   }
   p.archive.output_short = false;
-  const bool opened = open_export(p, file);
-  if (opened) position_input(p, block_start);
-  frame::dos::put_char(p.m, uint8_t(digit));
-  frame::dos::put_char(p.m, '.');
-  frame::dos::put_char(p.m, ' ');
-  const int result = explode_input(p, kDottedFileSink);
-  close_input(p);
-  const bool written = p.archive.output_handle != kNoHandle;
+  const int result = read_stream(p, block_start, kDottedFileSink,
+                                 {.opened = create_target(p, file), .positioned = [&] {
+                                    frame::dos::put_char(p.m, uint8_t(digit));
+                                    frame::dos::put_char(p.m, '.');
+                                    frame::dos::put_char(p.m, ' ');
+                                  }});
+  const bool written = p.archive.output_handle != frame::dos::kFailed;
   close_output(p);
   // A module whose stream did not decode whole is taken away again: left in
   // place, the next runs' existence test would keep the broken file for ever.
@@ -83,10 +80,8 @@ void export_module(Program& p, const char* file, char digit, uint32_t block_star
 void export_entry(Program& p, std::string_view name, uint16_t entry) {
   const auto& offsets = p.issue.entry_offsets;
   if (entry >= offsets.size()) return;
-  if (!open_export(p, name)) return;
-  position_input(p, offsets[entry]);
-  explode_input(p, kFileSink);
-  close_input(p);
+  // When the program's file does not open, nothing is created or written.
+  read_stream(p, offsets[entry], kFileSink, {.opened = create_target(p, name)});
   close_output(p);
 }
 

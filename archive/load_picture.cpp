@@ -25,10 +25,7 @@ void load_picture_palette(Program& p) {
 }
 
 void load_picture(Program& p, uint32_t offset) {
-  open_archive_at(p, offset);
-  begin_picture(p);
-  explode_input(p, kPcxSink);
-  close_input(p);
+  read_stream(p, offset, kPcxSink, {.positioned = [&] { begin_picture(p); }});
   load_picture_palette(p);
 }
 

@@ -62,16 +62,14 @@ void write_text_at(Program& p, uint8_t row, uint8_t column, uint8_t colour, std:
 }
 
 void show_setup_backdrop(Program& p) {
-  archive::open_archive_at(p, uint32_t(p.issue.block_table[7]));
-  set_mode_12h(p);
-  display::set_palette_black(p);
-  p.m.outb(0x3C4, 0x02);  // sequencer map mask: plane 0
-  p.m.outb(0x3C5, 0x01);
-  p.display.planar = {};
-  p.display.planar.plane_offset = 0;
-  p.display.planar.plane_mask = 1;
-  archive::explode_input(p, archive::kPlanarSink);
-  archive::close_input(p);
+  archive::read_stream(p, uint32_t(p.issue.block_table[7]), archive::kPlanarSink,
+                       {.positioned = [&] {
+                         set_mode_12h(p);
+                         display::set_palette_black(p);
+                         p.m.outb(0x3C4, 0x02);  // sequencer map mask: plane 0
+                         p.m.outb(0x3C5, 0x01);
+                         p.display.planar = {};  // plane 0 from its first byte
+                       }});
 
   uint8_t table[sizeof kBackdropColours];
   std::copy(&kBackdropColours[0][0], &kBackdropColours[0][0] + sizeof table, table);
