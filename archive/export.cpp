@@ -1,35 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "archive/export.h"
 
-#include <algorithm>
-#include <array>
-
 #include "archive/file_sinks.h"
 #include "archive/stream.h"
 #include "base/dos_calls.h"
 #include "base/program.h"
-#include "base/program_memory.h"
 
 namespace archive {
 
 namespace {
-
-constexpr uint16_t kArchiveAttribute = 0x20;
-
-// INT 21h 3Ch with CX = 20h: the exported files carry the archive attribute.
-uint16_t create_output(Program& p, std::string_view name) {
-  std::array<char, 256> z{};
-  const std::size_t n = std::min(name.size(), z.size() - 1);
-  name.copy(z.data(), n);
-  p.m.mem.write({frame::memory::kDataSeg, frame::memory::kNameOff}, z.data(), n + 1);
-  pc::Regs r;
-  r.ax = 0x3C00;
-  r.cx = kArchiveAttribute;
-  r.ds = frame::memory::kDataSeg;
-  r.dx = frame::memory::kNameOff;
-  p.m.intr(0x21, r);
-  return r.cf ? frame::dos::kFailed : r.ax;
-}
 
 void close_output(Program& p) {
   if (p.archive.output_handle == frame::dos::kFailed) return;
@@ -40,7 +19,9 @@ void close_output(Program& p) {
 // The target is created only once the program's file opened: an empty file
 // would hide a missing module from the next run's existence test.
 StreamSteps::Step create_target(Program& p, std::string_view target) {
-  return [&p, target] { p.archive.output_handle = create_output(p, target); };
+  return [&p, target] {
+    p.archive.output_handle = frame::dos::create(p.m, target, frame::dos::kArchiveAttribute);
+  };
 }
 
 bool file_exists(Program& p, std::string_view name) {
