@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint16_t kEntriesPerPage = 40;
 constexpr uint16_t kEntriesPerColumn = 20;
-constexpr uint8_t kShadowColour = 0x07;
 
 uint32_t contents_bar_start(Program& p) {
   const BarPlace at = contents_bar_place(p.reader.highlight_entry);

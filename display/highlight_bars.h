@@ -13,6 +13,8 @@ inline constexpr uint16_t kContentsBarWidth = 300;
 inline constexpr uint16_t kListBarWidth = 270;
 inline constexpr uint16_t kBarHeight = 14;
 inline constexpr uint8_t kListRows = 20;
+// The colour of the contents' text shadow, which the bar rule tells from the text.
+inline constexpr uint8_t kShadowColour = 0x07;
 
 struct BarPlace {
   uint16_t x;

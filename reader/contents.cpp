@@ -11,8 +11,6 @@ namespace reader {
 namespace {
 
 constexpr uint8_t kColourCycle[5] = {0, 4, 104, 138, 75};  // by colour_index 1 to 4
-constexpr uint8_t kHeadingColour = 73;
-constexpr uint8_t kShadowColour = 7;
 constexpr uint16_t kLeftColumnX = 20;
 constexpr uint16_t kRightColumnX = 330;
 constexpr uint16_t kTopY = 100;
@@ -52,7 +50,7 @@ size_t draw_column(Program& p, size_t at, uint16_t column_x) {
       heading = false;
     } else {
       uint8_t colour = heading ? kHeadingColour : p.reader.text_colour;  // read afresh
-      draw_glyph(p, c, kShadowColour, uint16_t(x + 2), uint16_t(y + 2));
+      draw_glyph(p, c, display::kShadowColour, uint16_t(x + 2), uint16_t(y + 2));
       draw_glyph(p, c, colour, x, y);
       x = uint16_t(x + 9);
     }

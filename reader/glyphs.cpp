@@ -10,7 +10,6 @@
 namespace reader {
 
 namespace {
-constexpr uint8_t kHeadingColour = 73;
 constexpr uint8_t kEmphasisColour = 83;
 constexpr uint16_t kWindowSeg = 0xA000;
 }  // namespace

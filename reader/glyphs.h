@@ -9,6 +9,9 @@
 
 namespace reader {
 
+// The contents' headings and the article's heading marks (ABh) draw in this colour.
+inline constexpr uint8_t kHeadingColour = 73;
+
 void draw_glyph(Program& p, uint8_t code, uint8_t colour, uint16_t x, uint16_t y);
 // Draws at most 20 lines of text from text[0..size) (stops at 1Ah or NUL).
 void draw_text_block(Program& p, const uint8_t* text, size_t size, uint16_t x, uint16_t y);

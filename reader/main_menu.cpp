@@ -18,7 +18,6 @@ namespace reader {
 
 namespace {
 
-constexpr uint16_t kRightClick = 2;
 
 void show_page(Program& p, uint8_t page) {
   p.reader.contents_page = page;

@@ -25,8 +25,6 @@ namespace reader {
 
 namespace {
 
-constexpr uint16_t kRightClick = 2;
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50;
 
 bool row_choosable(int row) {
   return row >= 0 && row < int(texts::kListRowFlags.size()) &&

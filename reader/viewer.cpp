@@ -21,9 +21,6 @@ namespace reader {
 
 namespace {
 
-constexpr uint16_t kRightClick = 2;
-constexpr uint8_t kScanF10 = 0x44, kScanLeft = 0x4B, kScanRight = 0x4D, kScanHome = 0x47,
-                  kScanEnd = 0x4F;
 
 uint8_t last_page(const Program& p) {
   return p.archive.last_article_page;
