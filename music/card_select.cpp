@@ -14,12 +14,6 @@
 
 namespace music {
 
-namespace {
-
-const CardOutput kNoCardShutdown{.shutdown = timer_restore};
-
-}  // namespace
-
 void select_card(Program& p) {
   CardState& c = p.music.card;
   build_volume_table(c);
@@ -32,7 +26,7 @@ void select_card(Program& p) {
   switch (p.music.player.card) {
     case kCardGus: p.music.output = &kGusOutput; break;
     case kCardSb: p.music.output = &kSbOutput; break;
-    default: p.music.output = &kNoCardShutdown; break;
+    default: p.music.output = &kNoCardOutput; break;
   }
 }
 

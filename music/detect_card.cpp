@@ -30,7 +30,6 @@ constexpr uint8_t kDspReady = 0xAA;
 constexpr uint8_t kMixerIrqSelect = 0x80;
 constexpr uint8_t kMixerDmaSelect = 0x81;
 constexpr uint8_t kDmaSingleWrite = 0x44;  // single, increment, no auto-init, card to memory
-constexpr uint16_t kDspReadStatus = 0x0E;
 
 // wait_ticks gives up when the tick count stands still (the timer routine
 // replaced, no BIOS timer): three changes take at most 165 ms.

@@ -14,7 +14,6 @@ namespace music {
 
 namespace {
 
-constexpr uint16_t kReadStatus = 0x0E;
 constexpr uint8_t kSpeakerOn = 0xD1;
 constexpr uint8_t kSpeakerOff = 0xD3;
 constexpr uint8_t kTimeConstant = 0x40;
@@ -115,7 +114,7 @@ void sb_start_block(Program& p) {
 
 void sb_isr(Program& p) {
   CardState& c = p.music.card;
-  p.m.inb(uint16_t(c.sb_port + kReadStatus));
+  p.m.inb(uint16_t(c.sb_port + kDspReadStatus));
   send_eoi(p, c.irq);
   sb_start_block(p);
   c.half_offset = -c.half_offset;
