@@ -6,6 +6,7 @@
 #include "display/pointer.h"
 #include "display/screen_store.h"
 #include "base/dos_calls.h"
+#include "reader/page_turns.h"
 #include "reader/quit.h"
 #include "music/player.h"
 #include "reader/contents.h"
@@ -55,18 +56,6 @@ int64_t last_in_column(const Program& p, uint32_t first) {
   return -1;
 }
 
-// A page change by key: the new page drawn from the store with its first entry lit.
-void turn_to(Program& p, uint8_t page) {
-  p.reader.contents_page = page;
-  drawing(p, [&] {
-    display::remove_contents_bar(p);
-    display::restore_upper_screen(p);
-    draw_contents_page(p);
-    highlight_first_entry(p);
-  });
-  update_page_buttons(p);
-}
-
 void act_on_scan(Program& p, uint8_t scan) {
   if (handle_music_key(p, scan)) return;
   ReaderState& r = p.reader;
@@ -94,7 +83,7 @@ void act_on_scan(Program& p, uint8_t scan) {
       }
       if (selectable(p, e + 20)) return move_highlight(p, uint16_t(e + 20));
       if (int64_t f = first_in_column(p, first + 20); f >= 0) return move_highlight(p, uint16_t(f));
-      if (r.contents_page < r.last_contents_page) turn_to(p, uint8_t(r.contents_page + 4));
+      if (r.contents_page < r.last_contents_page) turn_contents_by_key(p, uint8_t(r.contents_page + 4));
       return;
     case kScanLeft:
       if (!in_right_column(p)) {
@@ -103,13 +92,13 @@ void act_on_scan(Program& p, uint8_t scan) {
       }
       if (e > 20 && selectable(p, int64_t(e) - 20)) return move_highlight(p, uint16_t(e - 20));
       if (int64_t f = first_in_column(p, first); f >= 0) return move_highlight(p, uint16_t(f));
-      if (r.contents_page != 0) turn_to(p, uint8_t(r.contents_page - 4));
+      if (r.contents_page != 0) turn_contents_by_key(p, uint8_t(r.contents_page - 4));
       return;
     case kScanEnd:
-      if (r.contents_page != r.last_contents_page) turn_to(p, r.last_contents_page);
+      if (r.contents_page != r.last_contents_page) turn_contents_by_key(p, r.last_contents_page);
       return;
     case kScanHome:
-      if (r.contents_page != 0) turn_to(p, 0);
+      if (r.contents_page != 0) turn_contents_by_key(p, 0);
       return;
     case kScanPgUp: {
       int64_t f = first_in_column(p, e - uint32_t(row_of(p, e)));

@@ -6,6 +6,7 @@
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
+#include "reader/page_turns.h"
 #include "reader/quit.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
@@ -19,24 +20,14 @@ namespace reader {
 namespace {
 
 
-void show_page(Program& p, uint8_t page) {
-  p.reader.contents_page = page;
-  drawing(p, [&] { display::restore_upper_screen(p); });
-  update_page_buttons(p);
-  drawing(p, [&] {
-    draw_contents_page(p);
-    highlight_first_entry(p);
-  });
-}
-
 void previous_page(Program& p, uint16_t buttons) {
   if (p.reader.contents_page == 0) return;
-  show_page(p, buttons == kRightClick ? 0 : uint8_t(p.reader.contents_page - 4));
+  turn_contents_by_button(p, buttons == kRightClick ? 0 : uint8_t(p.reader.contents_page - 4));
 }
 
 void next_page(Program& p, uint16_t buttons) {
   if (p.reader.contents_page >= p.reader.last_contents_page) return;
-  show_page(p, buttons == kRightClick ? p.reader.last_contents_page
+  turn_contents_by_button(p, buttons == kRightClick ? p.reader.last_contents_page
                                       : uint8_t(p.reader.contents_page + 4));
 }
 

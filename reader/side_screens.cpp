@@ -10,6 +10,7 @@
 #include "display/screen_store.h"
 #include "display/video_mode.h"
 #include "base/timed_wait.h"
+#include "reader/page_turns.h"
 #include "reader/quit.h"
 #include "music/player.h"
 #include "reader/article_page.h"
@@ -138,16 +139,9 @@ void export_chooser(Program& p) {
       display::draw_button(p, *b, display::Look::kPressed);
       bool next = *b == display::kNextButton;
       if (next ? r.contents_page < r.last_contents_page : r.contents_page != 0) {
-        if (next)
-          r.contents_page = right ? r.last_contents_page : uint8_t(r.contents_page + 4);
-        else
-          r.contents_page = right ? 0 : uint8_t(r.contents_page - 4);
-        update_page_buttons(p);
-        drawing(p, [&] {
-          display::restore_upper_screen(p);
-          draw_contents_page(p);
-          highlight_first_entry(p);
-        });
+        turn_contents_in_export_chooser(
+            p, next ? (right ? r.last_contents_page : uint8_t(r.contents_page + 4))
+                    : (right ? 0 : uint8_t(r.contents_page - 4)));
       }
     } else if (*b == display::kDosButton) {
       press_animation(p, int(*b));

@@ -8,6 +8,7 @@
 #include "display/screen_store.h"
 #include "display/video_mode.h"
 #include "base/dos_calls.h"
+#include "reader/page_turns.h"
 #include "reader/quit.h"
 #include "reader/article_page.h"
 #include "reader/button_hits.h"
@@ -26,19 +27,6 @@ uint8_t last_page(const Program& p) {
   return p.archive.last_article_page;
 }
 
-void redraw_page(Program& p) {
-  drawing(p, [&] {
-    display::restore_upper_screen(p);
-    draw_article_page(p);
-  });
-}
-
-void show_article_page(Program& p, uint8_t page) {
-  p.reader.article_page = page;
-  update_article_page_buttons(p);
-  redraw_page(p);
-}
-
 // Returns false when the viewer is to be left.
 bool act_on_key(Program& p, const Key& k) {
   ReaderState& r = p.reader;
@@ -52,35 +40,28 @@ bool act_on_key(Program& p, const Key& k) {
     case kScanF10: boss_screen(p); break;
     case kScanRight:
       if (r.article_page < last_page(p))
-        show_article_page(p, uint8_t(r.article_page + 2));
+        turn_article_page(p, uint8_t(r.article_page + 2));
       else
         update_article_page_buttons(p);
       break;
     case kScanLeft:
       if (r.article_page != 0)
-        show_article_page(p, uint8_t(r.article_page - 2));
+        turn_article_page(p, uint8_t(r.article_page - 2));
       else
         update_article_page_buttons(p);
       break;
     case kScanHome:
       if (r.article_page != 0)
-        show_article_page(p, 0);
+        turn_article_page(p, 0);
       else
         update_article_page_buttons(p);
       break;
     case kScanEnd:
-      if (r.article_page != last_page(p)) show_article_page(p, last_page(p));
+      if (r.article_page != last_page(p)) turn_article_page(p, last_page(p));
       break;
     default: break;
   }
   return true;
-}
-
-void zone_turn(Program& p, uint8_t page) {
-  p.reader.article_page = page;
-  drawing(p, [&] { display::restore_upper_screen(p); });
-  update_article_page_buttons(p);
-  drawing(p, [&] { draw_article_page(p); });
 }
 
 // Returns false when the viewer is to be left.
@@ -88,12 +69,12 @@ bool act_on_click(Program& p, const MouseReading& m) {
   ReaderState& r = p.reader;
   const bool right = m.buttons == kRightClick;
   if (m.y >= 100 && m.y <= 400 && m.x <= 10) {
-    if (r.article_page != 0) zone_turn(p, right ? 0 : uint8_t(r.article_page - 2));
+    if (r.article_page != 0) turn_article_page_by_zone(p, right ? 0 : uint8_t(r.article_page - 2));
     return true;
   }
   if (m.y >= 100 && m.y <= 400 && m.x >= 620) {
     if (r.article_page != last_page(p))
-      zone_turn(p, right ? last_page(p) : uint8_t(r.article_page + 2));
+      turn_article_page_by_zone(p, right ? last_page(p) : uint8_t(r.article_page + 2));
     return true;
   }
   if (m.y <= 400) return !right;  // the text area: a right click goes back
@@ -103,17 +84,17 @@ bool act_on_click(Program& p, const MouseReading& m) {
     case display::kNextButton:
       display::draw_button(p, *button, display::Look::kPressed);
       if (r.article_page < last_page(p))
-        show_article_page(p, right ? last_page(p) : uint8_t(r.article_page + 2));
+        turn_article_page(p, right ? last_page(p) : uint8_t(r.article_page + 2));
       return true;
     case display::kPrevButton:
       display::draw_button(p, *button, display::Look::kPressed);
-      if (r.article_page != 0) show_article_page(p, right ? 0 : uint8_t(r.article_page - 2));
+      if (r.article_page != 0) turn_article_page(p, right ? 0 : uint8_t(r.article_page - 2));
       return true;
     case display::kBackButton: press_animation(p, int(*button)); return false;
     case display::kColorButton:
       press_animation(p, int(*button));
       cycle_text_colour(p);
-      redraw_page(p);
+      redraw_article_page(p);
       return true;
     case display::kDosButton: press_animation(p, int(*button)); quit(p);
     case display::kMusicButton:
