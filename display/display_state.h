@@ -10,8 +10,13 @@
 
 namespace display {
 
-// The three BIOS mode words of the chosen adapter: 640x480, 640x400, 800x600.
-using ModeWords = std::array<uint16_t, 3>;
+// The three BIOS mode words of the chosen adapter: each the AX value for
+// INT 10h that enters that resolution in 256 colours.
+struct ModeWords {
+  uint16_t mode640x480 = 0;
+  uint16_t mode640x400 = 0;
+  uint16_t mode800x600 = 0;
+};
 
 // The PCX decoder's position and pending run, set by the picture loader.
 struct PcxSinkState {

@@ -112,7 +112,7 @@ void run_setup(Program& p) {
     ConfigRecord answers;
     answers.adapter_code = p.display.adapter_code;
     answers.music_wanted = p.frame.music_wanted;
-    answers.mode640x480 = p.display.mode_words[0];
+    answers.mode640x480 = p.display.mode_words.mode640x480;
     write_config(p, answers);
   }
   if (p.frame.music_wanted) {

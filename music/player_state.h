@@ -15,9 +15,10 @@ namespace music {
 struct CardOutput;  // music/card_output.h
 
 // --- card kinds (PlayerState::card) ---------------------------------------
-constexpr uint8_t kCardGus = 0;
-constexpr uint8_t kCardSb = 1;
-constexpr uint8_t kCardNone = 255;
+using CardType = uint8_t;  // the player's card byte
+constexpr CardType kCardGus = 0;
+constexpr CardType kCardSb = 1;
+constexpr CardType kCardNone = 255;
 
 // The mixing rate the pitch steps and the tick length are computed for.
 constexpr uint32_t kMixRate = 22050;
@@ -120,7 +121,7 @@ struct VoiceState {
 };
 
 struct PlayerState {
-  uint8_t card = kCardNone;
+  CardType card = kCardNone;
   uint8_t stereo = 1;   // on for the GUS and a stereo Sound Blaster
   uint8_t playing = 0;  // while 1 the interrupt routine calls player_service
   ModuleImage module;

@@ -46,8 +46,8 @@ void move_list_bar(Program& p, uint8_t& chooser_row, int row) {
 }
 
 // Returns true when the chooser is to be left.
-bool choose(Program& p, uint8_t chooser_row, uint8_t first_row) {
-  int item = int(chooser_row) - first_row;
+bool choose(Program& p, uint8_t chooser_row, uint8_t first_chooser_row) {
+  int item = int(chooser_row) - first_chooser_row;
   if (p.frame.music_wanted == 1) {
     music::stop_music(p);
     if (item != 2) music::start_music(p, item == 0 ? texts::kModule1 : texts::kModule2);
@@ -74,17 +74,17 @@ void music_chooser(Program& p) {
   });
   const auto& menu = p.issue.music_menu_text;
   draw_menu_text(p, menu.data(), menu.size(), 100, 100);
-  uint8_t first_row = 0;
-  while (first_row < texts::kListRowFlags.size() && texts::kListRowFlags[first_row] == 0)
-    ++first_row;
-  uint8_t chooser_row = first_row;
+  uint8_t first_chooser_row = 0;
+  while (first_chooser_row < texts::kListRowFlags.size() && texts::kListRowFlags[first_chooser_row] == 0)
+    ++first_chooser_row;
+  uint8_t chooser_row = first_chooser_row;
   drawing(p, [&] { display::draw_list_bar(p, chooser_row); });
 
   for (bool leave = false; !leave;) {
     if (key_waiting(p)) {
       Key k = read_key(p);
       if (k.ch == 0x0D)
-        leave = choose(p, chooser_row, first_row);
+        leave = choose(p, chooser_row, first_chooser_row);
       else if (k.ch == 0x1B)
         leave = true;
       else if (k.ch == 0 && k.scan == kScanDown && row_choosable(chooser_row + 1))
@@ -98,7 +98,7 @@ void music_chooser(Program& p) {
     if (m.buttons == kRightClick) {
       leave = true;
     } else if (m.x > 200 && m.x <= 470 && m.y > 235 && m.y <= 280) {
-      leave = choose(p, chooser_row, first_row);
+      leave = choose(p, chooser_row, first_chooser_row);
     } else if (auto b = button_at(m.x, m.y);
                b && *b != display::kPrevButton && *b != display::kNextButton) {
       press_animation(p, int(*b));

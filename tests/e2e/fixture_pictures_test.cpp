@@ -63,7 +63,7 @@ TEST_P(FixturePictures, InterfaceFromTheScreenStoreAndBothPictureSizesEqualTheir
   // The Everex method sets bank bits 0 and 1 only, so bank 4 (the frame from
   // (384, 409) on) lands on bank 0, as it did on that adapter.
   if (code == 12) GTEST_SKIP() << "banks 0 and 4 share registers on this adapter";
-  const uint16_t mode = display::kModeTable[size_t(code)][0];
+  const uint16_t mode = display::kModeTable[size_t(code)].mode640x480;
   const std::string config = {char(code), '\x00', char(mode & 0xFF), char(mode >> 8),
                               char(frame::kHiddenPageUnlock)};
   const DecodedPcx interface = e2e::decode_pcx_file(kFixture + "/screens/interface.pcx");
