@@ -68,7 +68,7 @@ pc::FarPtr probe_entry(Program& p) {
         [&p](pc::Regs&) {
           CardState& card = p.music.card;
           p.m.inb(uint16_t(card.sb_port + kDspReadStatus));
-          send_eoi(p, card.irq);
+          send_eoi(p, card.installed_irq);
           card.probe_seen = 1;
         },
         "player sb probe isr");
@@ -183,7 +183,6 @@ bool detect_sb(Program& p) {
     c.sb_port = b.port;
     c.sb_irq = uint8_t(b.irq & 15);
     c.sb_dma = uint8_t(b.dma & 3);
-    c.dsp_version = 0;
     if (b.type < 4) s.stereo = 0;
     return true;
   }
@@ -195,8 +194,7 @@ bool detect_sb(Program& p) {
 
   dsp_write(p, kDspVersion);
   const uint8_t major = dsp_read(p);
-  const uint8_t minor = dsp_read(p);
-  c.dsp_version = uint16_t(major << 8 | minor);
+  dsp_read(p);  // the minor version, not needed
   if (major < 3) {
     s.stereo = 0;
   } else {

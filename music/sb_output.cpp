@@ -115,7 +115,7 @@ void sb_start_block(Program& p) {
 void sb_isr(Program& p) {
   CardState& c = p.music.card;
   p.m.inb(uint16_t(c.sb_port + kDspReadStatus));
-  send_eoi(p, c.irq);
+  send_eoi(p, c.installed_irq);
   sb_start_block(p);
   c.half_offset = -c.half_offset;
   if (p.music.player.playing) player_service(p);

@@ -50,7 +50,7 @@ void dispatch_click(Program& p, const MouseReading& m) {
   if (!button) return;
   switch (*button) {
     case display::kColorButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       cycle_text_colour(p);
       drawing(p, [&] {
         display::restore_upper_screen(p);
@@ -66,25 +66,25 @@ void dispatch_click(Program& p, const MouseReading& m) {
       display::draw_button(p, *button, display::Look::kPressed);
       if (p.reader.contents_page < p.reader.last_contents_page) next_page(p, m.buttons);
       return;
-    case display::kBackButton: press_animation(p, int(*button)); return;
+    case display::kBackButton: press_animation(p, *button); return;
     case display::kMusicButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       music_chooser(p);
       return;
     case display::kSaveButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       drawing(p, [&] { display::remove_contents_bar(p); });
       export_chooser(p);
       return;
-    case display::kDosButton: press_animation(p, int(*button)); quit(p);
+    case display::kDosButton: press_animation(p, *button); quit(p);
   }
 }
 
 }  // namespace
 
-void press_animation(Program& p, int button) {
-  display::draw_button(p, display::ButtonId(button), display::Look::kPressed);
-  display::draw_button(p, display::ButtonId(button), display::Look::kRaised);
+void press_animation(Program& p, display::ButtonId button) {
+  display::draw_button(p, button, display::Look::kPressed);
+  display::draw_button(p, button, display::Look::kRaised);
 }
 
 void main_menu_loop(Program& p) {

@@ -101,7 +101,7 @@ void music_chooser(Program& p) {
       leave = choose(p, chooser_row, first_chooser_row);
     } else if (auto b = button_at(m.x, m.y);
                b && *b != display::kPrevButton && *b != display::kNextButton) {
-      press_animation(p, int(*b));
+      press_animation(p, *b);
       if (*b == display::kDosButton) quit(p);
       if (*b == display::kMusicButton) leave = true;
     }
@@ -144,10 +144,10 @@ void export_chooser(Program& p) {
                     : (right ? 0 : uint8_t(r.contents_page - 4)));
       }
     } else if (*b == display::kDosButton) {
-      press_animation(p, int(*b));
+      press_animation(p, *b);
       quit(p);
     } else if (*b == display::kSaveButton) {
-      press_animation(p, int(*b));
+      press_animation(p, *b);
       drawing(p, [&] {
         display::remove_contents_bar(p);
         highlight_first_entry(p);

@@ -90,15 +90,15 @@ bool act_on_click(Program& p, const MouseReading& m) {
       display::draw_button(p, *button, display::Look::kPressed);
       if (r.article_page != 0) turn_article_page(p, right ? 0 : uint8_t(r.article_page - 2));
       return true;
-    case display::kBackButton: press_animation(p, int(*button)); return false;
+    case display::kBackButton: press_animation(p, *button); return false;
     case display::kColorButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       cycle_text_colour(p);
       redraw_article_page(p);
       return true;
-    case display::kDosButton: press_animation(p, int(*button)); quit(p);
     case display::kMusicButton:
     case display::kSaveButton: return true;  // neither works in the viewer
+    case display::kDosButton: press_animation(p, *button); quit(p);
   }
   return true;
 }
