@@ -34,7 +34,6 @@ struct ArchiveState {
   std::array<uint8_t, kTextBufferSize> text_buffer{};  // TextBuffer
   TextSinkState text_sink;
   std::array<uint16_t, kPageStarts> page_starts{};  // PageStartTable
-  uint8_t last_article_page = 0;                    // 2 x the index of the last page
   bool pages_cut = false;                           // the text had more pages than the table holds
 
   bool modules_heading_shown = false;  // export_modules' message flag

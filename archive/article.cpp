@@ -41,7 +41,7 @@ void build_page_starts(Program& p) {
     }
     if (lf_follows) ++i;
   }
-  p.archive.last_article_page = uint8_t(2 * pages);
+  p.reader.last_article_page = uint8_t(2 * pages);
 }
 
 void load_article(Program& p, uint32_t offset) {

@@ -58,9 +58,6 @@ struct DisplayState {
   ModeWords mode_words{};          // ModeWords
   uint8_t vesa_window_factor = 0;  // VesaWindowFactor
 
-  // The XMS driver's entry (frame/xms.h); 0:0 until a driver answers. Kept
-  // here beside the screen store, its only user.
-  pc::FarPtr xms_entry{};
   uint16_t screen_store_handle = 0xFFFF;  // ScreenStore
 
   std::array<uint8_t, 768> palette_buffer{};  // PaletteBuffer

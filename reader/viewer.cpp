@@ -24,7 +24,7 @@ namespace {
 
 
 uint8_t last_page(const Program& p) {
-  return p.archive.last_article_page;
+  return p.reader.last_article_page;
 }
 
 // Returns false when the viewer is to be left.
