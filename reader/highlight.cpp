@@ -38,10 +38,7 @@ void draw_contents_bar(Program& p) {
 
 MouseReading track_list_bar(Program& p, uint8_t& chooser_row,
                             const std::array<uint8_t, display::kListRows>& row_flags) {
-  pc::Regs m;
-  m.ax = 0x0003;  // position and buttons
-  p.m.intr(0x33, m);
-  const MouseReading now{m.bx, uint16_t(m.cx >> 1), uint16_t(m.dx >> 1)};
+  const MouseReading now = read_mouse(p);
   ReaderState& r = p.reader;
   const bool moved = now.x != r.last_mouse_x || now.y != r.last_mouse_y;
   if (moved && now.y > 100 && now.y < 400 && now.x > 170 && now.x < 470) {

@@ -114,13 +114,6 @@ void act_on_scan(Program& p, uint8_t scan) {
   }
 }
 
-MouseReading read_mouse(Program& p) {
-  pc::Regs r;
-  r.ax = 0x0003;
-  p.m.intr(0x33, r);
-  return {r.bx, uint16_t(r.cx / 2), uint16_t(r.dx / 2)};
-}
-
 // The hover of the contents page and of the export chooser.
 void hover(Program& p, const MouseReading& m, bool any_x) {
   ReaderState& r = p.reader;
@@ -132,6 +125,13 @@ void hover(Program& p, const MouseReading& m, bool any_x) {
 }
 
 }  // namespace
+
+MouseReading read_mouse(Program& p) {
+  pc::Regs r;
+  r.ax = 0x0003;
+  p.m.intr(0x33, r);
+  return {r.bx, uint16_t(r.cx / 2), uint16_t(r.dx / 2)};
+}
 
 bool key_waiting(Program& p) {
   pc::Regs r;

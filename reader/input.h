@@ -38,6 +38,8 @@ void mouse_setup(Program& p);
 void mouse_restore(Program& p);
 // The ranges and sensitivity mouse_setup sets, set again after a mode change.
 void mouse_set_ranges(Program& p);
+// INT 33h function 3: the buttons and the halved position.
+MouseReading read_mouse(Program& p);
 MouseReading poll_mouse_plain(Program& p);
 MouseReading poll_mouse_hover(Program& p);
 MouseReading poll_mouse_export(Program& p);
