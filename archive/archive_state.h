@@ -29,7 +29,7 @@ struct ArchiveState {
   // frame::dos::kFailed when no file is open.
   uint16_t input_handle = frame::dos::kFailed;   // the program's own file while a stream is read
   uint16_t output_handle = frame::dos::kFailed;  // the file an export writes
-  bool output_short = false;           // a write of the export came back short
+  bool output_short = false;                     // a write of the export came back short
 
   std::array<uint8_t, kTextBufferSize> text_buffer{};  // TextBuffer
   TextSinkState text_sink;

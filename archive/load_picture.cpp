@@ -2,10 +2,10 @@
 #include "archive/load_picture.h"
 
 #include "archive/stream.h"
-#include "display/banks.h"
-#include "display/palette.h"
 #include "archive/video_sinks.h"
 #include "base/program.h"
+#include "display/banks.h"
+#include "display/palette.h"
 
 namespace archive {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "dcl/explode.h"
 #include "base/dos_calls.h"
 #include "base/program.h"
+#include "dcl/explode.h"
 
 namespace archive {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "archive/video_sinks.h"
 
+#include "base/program.h"
 #include "display/banks.h"
 #include "display/frame_geometry.h"
-#include "base/program.h"
 
 namespace archive {
 

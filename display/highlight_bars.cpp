@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "display/highlight_bars.h"
 
+#include "base/program.h"
 #include "display/frame_geometry.h"
 #include "display/window_walk.h"
-#include "base/program.h"
 
 namespace display {
 

@@ -17,7 +17,6 @@ uint8_t colour_of(char c) {
   }
 }
 
-
 // The arrow over the logo band: the letters MP, one-pixel strokes outlined.
 constexpr PointerPicture kArrow = {
     "oo..............", "o#oo............", "o###oo..........", "o#####oo........",
@@ -60,8 +59,8 @@ PointerImage pointer_image(const PointerPicture& rows) {
 }
 
 const std::array<PointerImage, 4>& default_pointer_images() {
-  static const std::array<PointerImage, 4> images = {
-      pointer_image(kArrow), pointer_image(kNext), pointer_image(kPrev), pointer_image(kSave)};
+  static const std::array<PointerImage, 4> images = {pointer_image(kArrow), pointer_image(kNext),
+                                                     pointer_image(kPrev), pointer_image(kSave)};
   return images;
 }
 

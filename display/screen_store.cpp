@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "display/screen_store.h"
 
+#include "base/program.h"
+#include "base/xms.h"
 #include "display/banks.h"
 #include "display/frame_geometry.h"
 #include "display/palette.h"
 #include "display/video_mode.h"
-#include "base/program.h"
-#include "base/xms.h"
 
 namespace display {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <optional>
 
-#include "frame/frame_state.h"
 #include "base/program.h"
+#include "frame/frame_state.h"
 
 namespace frame {
 

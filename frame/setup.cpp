@@ -5,12 +5,12 @@
 #include "archive/export.h"
 #include "archive/stream.h"
 #include "archive/video_sinks.h"
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
 #include "display/palette.h"
 #include "display/video_mode.h"
 #include "frame/config_file.h"
-#include "base/dos_calls.h"
 #include "frame/frame.h"
-#include "base/program_memory.h"
 #include "frame/texts.h"
 
 namespace frame {

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "archive/load_picture.h"
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
+#include "base/xms.h"
 #include "display/screen_store.h"
 #include "frame/command_line.h"
-#include "base/dos_calls.h"
 #include "frame/entry.h"
 #include "frame/frame.h"
-#include "base/program_memory.h"
 #include "frame/texts.h"
-#include "base/xms.h"
 #include "music/player.h"
 #include "reader/input.h"
 #include "reader/main_menu.h"

@@ -2,10 +2,10 @@
 // The title sequence: two pictures, each until its time runs out or a key or a
 // mouse button ends it, each ending in a fade.
 #include "archive/load_picture.h"
-#include "display/palette.h"
-#include "display/video_mode.h"
 #include "base/dos_calls.h"
 #include "base/timed_wait.h"
+#include "display/palette.h"
+#include "display/video_mode.h"
 #include "frame/frame.h"
 
 namespace frame {

@@ -186,8 +186,8 @@ struct CardState {
   pc::FarPtr saved_irq_vector{};
   uint16_t irq_mask_port = 0;
   uint8_t saved_irq_mask = 0;
-  uint8_t irq_saved = 0;      // saved_irq_vector and saved_irq_mask hold values
-  uint8_t timer_saved = 0;    // saved_timer_vector holds the INT 08h vector
+  uint8_t irq_saved = 0;    // saved_irq_vector and saved_irq_mask hold values
+  uint8_t timer_saved = 0;  // saved_timer_vector holds the INT 08h vector
   uint8_t timer_group_counter = 0;
   // The program's interrupt routines, placed in its code segment once
   // (segment 0: not placed yet).

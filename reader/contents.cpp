@@ -2,8 +2,8 @@
 #include "reader/contents.h"
 
 #include "display/buttons.h"
-#include "reader/highlight.h"
 #include "reader/glyphs.h"
+#include "reader/highlight.h"
 #include "reader/texts.h"
 
 namespace reader {

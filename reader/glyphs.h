@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/issue_data.h"
 #include "base/program.h"
+#include "data/issue_data.h"
 
 namespace reader {
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "reader/input.h"
 
-#include "reader/highlight.h"
+#include "base/dos_calls.h"
 #include "display/palette.h"
 #include "display/pointer.h"
 #include "display/screen_store.h"
-#include "base/dos_calls.h"
-#include "reader/page_turns.h"
-#include "reader/quit.h"
 #include "music/player.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
+#include "reader/highlight.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/side_screens.h"
 #include "reader/texts.h"
 #include "reader/viewer.h"
@@ -18,7 +18,6 @@
 namespace reader {
 
 namespace {
-
 
 uint8_t read_char(Program& p) {
   pc::Regs r;
@@ -83,7 +82,8 @@ void act_on_scan(Program& p, uint8_t scan) {
       }
       if (selectable(p, e + 20)) return move_highlight(p, uint16_t(e + 20));
       if (int64_t f = first_in_column(p, first + 20); f >= 0) return move_highlight(p, uint16_t(f));
-      if (r.contents_page < r.last_contents_page) turn_contents_by_key(p, uint8_t(r.contents_page + 4));
+      if (r.contents_page < r.last_contents_page)
+        turn_contents_by_key(p, uint8_t(r.contents_page + 4));
       return;
     case kScanLeft:
       if (!in_right_column(p)) {

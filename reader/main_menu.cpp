@@ -2,23 +2,22 @@
 #include "reader/main_menu.h"
 
 #include "display/buttons.h"
-#include "reader/highlight.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "reader/page_turns.h"
-#include "reader/quit.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
+#include "reader/highlight.h"
 #include "reader/input.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/side_screens.h"
 #include "reader/viewer.h"
 
 namespace reader {
 
 namespace {
-
 
 void previous_page(Program& p, uint16_t buttons) {
   if (p.reader.contents_page == 0) return;
@@ -28,7 +27,7 @@ void previous_page(Program& p, uint16_t buttons) {
 void next_page(Program& p, uint16_t buttons) {
   if (p.reader.contents_page >= p.reader.last_contents_page) return;
   turn_contents_by_button(p, buttons == kRightClick ? p.reader.last_contents_page
-                                      : uint8_t(p.reader.contents_page + 4));
+                                                    : uint8_t(p.reader.contents_page + 4));
 }
 
 void open_entry(Program& p, uint16_t e) {

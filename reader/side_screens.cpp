@@ -4,28 +4,27 @@
 #include <cstring>
 
 #include "archive/export.h"
+#include "base/timed_wait.h"
 #include "display/buttons.h"
-#include "reader/highlight.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "base/timed_wait.h"
-#include "reader/page_turns.h"
-#include "reader/quit.h"
 #include "music/player.h"
 #include "reader/article_page.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
 #include "reader/glyphs.h"
+#include "reader/highlight.h"
 #include "reader/input.h"
 #include "reader/main_menu.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/texts.h"
 
 namespace reader {
 
 namespace {
-
 
 bool row_choosable(int row) {
   return row >= 0 && row < int(texts::kListRowFlags.size()) &&
@@ -75,7 +74,8 @@ void music_chooser(Program& p) {
   const auto& menu = p.issue.music_menu_text;
   draw_menu_text(p, menu.data(), menu.size(), 100, 100);
   uint8_t first_chooser_row = 0;
-  while (first_chooser_row < texts::kListRowFlags.size() && texts::kListRowFlags[first_chooser_row] == 0)
+  while (first_chooser_row < texts::kListRowFlags.size() &&
+         texts::kListRowFlags[first_chooser_row] == 0)
     ++first_chooser_row;
   uint8_t chooser_row = first_chooser_row;
   drawing(p, [&] { display::draw_list_bar(p, chooser_row); });

@@ -3,25 +3,24 @@
 
 #include "archive/article.h"
 #include "archive/load_picture.h"
+#include "base/dos_calls.h"
 #include "display/buttons.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "base/dos_calls.h"
-#include "reader/page_turns.h"
-#include "reader/quit.h"
 #include "reader/article_page.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
 #include "reader/input.h"
 #include "reader/main_menu.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/side_screens.h"
 
 namespace reader {
 
 namespace {
-
 
 uint8_t last_page(const Program& p) {
   return p.reader.last_article_page;

@@ -13,6 +13,8 @@
 #include <random>
 
 #include "archive/load_picture.h"
+#include "base/program.h"
+#include "base/xms.h"
 #include "dcl/implode.h"
 #include "display/frame_geometry.h"
 #include "display/palette.h"
@@ -21,8 +23,6 @@
 #include "display/screen_store.h"
 #include "display/video_mode.h"
 #include "frame/frame.h"
-#include "base/program.h"
-#include "base/xms.h"
 #include "pc/standard_pc.h"
 
 namespace {

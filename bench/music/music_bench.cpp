@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "data/issue_data.h"
 #include "base/program.h"
+#include "data/issue_data.h"
 #include "music/module_image.h"
 #include "music/player.h"
 #include "pc/machine.h"

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "archive/article.h"
+#include "base/program.h"
+#include "base/xms.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
 #include "frame/frame.h"
-#include "base/program.h"
-#include "base/xms.h"
 #include "pc/standard_pc.h"
 #include "reader/article_page.h"
 #include "reader/contents.h"

@@ -5,8 +5,8 @@
 // file, and the stop and shutdown put back every interrupt vector.
 #include <memory>
 
-#include "data/issue_data.h"
 #include "base/program.h"
+#include "data/issue_data.h"
 #include "music/module_image.h"
 #include "music/player.h"
 #include "pc/layout.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "display/highlight_bars.h"
-#include "reader/highlight.h"
 #include "display/window_walk.h"
+#include "reader/highlight.h"
 #include "tests/display/display_rig.h"
 
 namespace display_test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/issue_data.h"
 #include "base/program.h"
+#include "data/issue_data.h"
 #include "pc/machine.h"
 #include "pc/video/vga.h"
 

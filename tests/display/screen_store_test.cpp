@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/xms.h"
 #include "dcl/implode.h"
 #include "display/palette.h"
 #include "display/window_walk.h"
 #include "frame/frame.h"
-#include "base/xms.h"
 #include "pc/video/vga.h"
 #include "tests/display/display_rig.h"
 

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "frame/frame.h"
 #include "base/program.h"
+#include "frame/frame.h"
 
 namespace {
 

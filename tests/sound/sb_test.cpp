@@ -111,7 +111,7 @@ TEST(sound_sb, VolumeAndPanTables) {
     EXPECT_EQ(second(0), 128);
     EXPECT_EQ(first(15), 128);
     EXPECT_EQ(second(15), b);
-    EXPECT_EQ(first(7), (b * 36 >> 6) + 128 - 72);  // level 8: c = 36
+    EXPECT_EQ(first(7), (b * 36 >> 6) + 128 - 72);   // level 8: c = 36
     EXPECT_EQ(second(7), (b * 32 >> 6) + 128 - 64);  // level 7: c = 32
   }
 }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "data/issue_data.h"
 #include "base/program.h"
+#include "data/issue_data.h"
 #include "host/common/options.h"
 #include "host/headless/headless_host.h"
 #include "music/player.h"
