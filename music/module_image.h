@@ -13,7 +13,7 @@
 
 namespace music {
 
-// The module area of the program's own block (frame/program_memory.h).
+// The module area of the program's own block (base/program_memory.h).
 constexpr uint16_t kModuleSeg = frame::memory::kModuleSeg;
 constexpr uint32_t kModuleBase = uint32_t(kModuleSeg) << 4;
 constexpr uint32_t kModuleCapacity = frame::memory::kModuleBytes;
