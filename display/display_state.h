@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/regs.h"
-
 namespace display {
 
 // The three BIOS mode words of the chosen adapter: each the AX value for
