@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/dos_calls.h"
+
 namespace archive {
 
 // 64 KB: an article's text and the NUL after it.
@@ -14,7 +16,6 @@ constexpr uint32_t kTextBufferSize = 0x10000;
 constexpr uint32_t kMaxArticleBytes = kTextBufferSize - 1;
 constexpr std::size_t kPageStarts = 100;
 constexpr uint32_t kLinesPerPage = 20;
-constexpr uint16_t kNoHandle = 0xFFFF;  // the value frame::dos gives for a failed open
 
 struct TextSinkState {
   uint16_t write_position = 0;  // offset in TextBuffer of the next byte
@@ -25,14 +26,14 @@ struct TextSinkState {
 };
 
 struct ArchiveState {
-  uint16_t input_handle = kNoHandle;   // the program's own file while a stream is read
-  uint16_t output_handle = kNoHandle;  // the file an export writes
-  bool output_short = false;           // a write of the export came back short
+  // frame::dos::kFailed when no file is open.
+  uint16_t input_handle = frame::dos::kFailed;   // the program's own file while a stream is read
+  uint16_t output_handle = frame::dos::kFailed;  // the file an export writes
+  bool output_short = false;                     // a write of the export came back short
 
   std::array<uint8_t, kTextBufferSize> text_buffer{};  // TextBuffer
   TextSinkState text_sink;
   std::array<uint16_t, kPageStarts> page_starts{};  // PageStartTable
-  uint8_t last_article_page = 0;                    // 2 x the index of the last page
   bool pages_cut = false;                           // the text had more pages than the table holds
 
   bool modules_heading_shown = false;  // export_modules' message flag

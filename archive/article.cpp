@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "archive/stream.h"
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace archive {
 
@@ -39,16 +39,14 @@ void build_page_starts(Program& p) {
     }
     if (lf_follows) ++i;
   }
-  p.archive.last_article_page = uint8_t(2 * pages);
+  p.reader.last_article_page = uint8_t(2 * pages);
 }
 
 void load_article(Program& p, uint32_t offset) {
-  open_archive_at(p, offset);
   p.archive.page_starts.fill(0);
   p.archive.text_sink = {};
   p.archive.text_buffer[0] = 0;  // what an empty stream leaves
-  explode_input(p, kTextSink);
-  close_input(p);
+  read_stream(p, offset, kTextSink);
   p.archive.text_sink.byte_total += 1;
   build_page_starts(p);
 }

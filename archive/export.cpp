@@ -1,48 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "archive/export.h"
 
-#include <algorithm>
-#include <array>
-
 #include "archive/file_sinks.h"
 #include "archive/stream.h"
-#include "frame/dos_calls.h"
-#include "frame/program.h"
-#include "frame/program_memory.h"
+#include "base/dos_calls.h"
+#include "base/program.h"
 
 namespace archive {
 
 namespace {
 
-constexpr uint16_t kArchiveAttribute = 0x20;
-
-// INT 21h 3Ch with CX = 20h: the exported files carry the archive attribute.
-uint16_t create_output(Program& p, std::string_view name) {
-  std::array<char, 256> z{};
-  const std::size_t n = std::min(name.size(), z.size() - 1);
-  name.copy(z.data(), n);
-  p.m.mem.write({frame::memory::kDataSeg, frame::memory::kNameOff}, z.data(), n + 1);
-  pc::Regs r;
-  r.ax = 0x3C00;
-  r.cx = kArchiveAttribute;
-  r.ds = frame::memory::kDataSeg;
-  r.dx = frame::memory::kNameOff;
-  p.m.intr(0x21, r);
-  return r.cf ? kNoHandle : r.ax;
-}
-
 void close_output(Program& p) {
-  if (p.archive.output_handle == kNoHandle) return;
+  if (p.archive.output_handle == frame::dos::kFailed) return;
   frame::dos::close(p.m, p.archive.output_handle);
-  p.archive.output_handle = kNoHandle;
+  p.archive.output_handle = frame::dos::kFailed;
 }
 
-// Opens the program's file and, only when that worked, creates the target: an
-// empty file would hide a missing module from the next run's existence test.
-bool open_export(Program& p, std::string_view target) {
-  if (!open_program_file(p)) return false;
-  p.archive.output_handle = create_output(p, target);
-  return true;
+// The target is created only once the program's file opened: an empty file
+// would hide a missing module from the next run's existence test.
+StreamSteps::Step create_target(Program& p, std::string_view target) {
+  return [&p, target] {
+    p.archive.output_handle = frame::dos::create(p.m, target, frame::dos::kArchiveAttribute);
+  };
 }
 
 bool file_exists(Program& p, std::string_view name) {
@@ -64,14 +43,13 @@ void export_module(Program& p, const char* file, char digit, uint32_t block_star
     p.archive.modules_heading_shown = true;
   }
   p.archive.output_short = false;
-  const bool opened = open_export(p, file);
-  if (opened) position_input(p, block_start);
-  frame::dos::put_char(p.m, uint8_t(digit));
-  frame::dos::put_char(p.m, '.');
-  frame::dos::put_char(p.m, ' ');
-  const int result = explode_input(p, kDottedFileSink);
-  close_input(p);
-  const bool written = p.archive.output_handle != kNoHandle;
+  const int result = read_stream(p, block_start, kDottedFileSink,
+                                 {.opened = create_target(p, file), .positioned = [&] {
+                                    frame::dos::put_char(p.m, uint8_t(digit));
+                                    frame::dos::put_char(p.m, '.');
+                                    frame::dos::put_char(p.m, ' ');
+                                  }});
+  const bool written = p.archive.output_handle != frame::dos::kFailed;
   close_output(p);
   // A module whose stream did not decode whole is taken away again: left in
   // place, the next runs' existence test would keep the broken file for ever.
@@ -83,10 +61,8 @@ void export_module(Program& p, const char* file, char digit, uint32_t block_star
 void export_entry(Program& p, std::string_view name, uint16_t entry) {
   const auto& offsets = p.issue.entry_offsets;
   if (entry >= offsets.size()) return;
-  if (!open_export(p, name)) return;
-  position_input(p, offsets[entry]);
-  explode_input(p, kFileSink);
-  close_input(p);
+  // When the program's file does not open, nothing is created or written.
+  read_stream(p, offsets[entry], kFileSink, {.opened = create_target(p, name)});
   close_output(p);
 }
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "archive/file_sinks.h"
 
-#include "frame/dos_calls.h"
-#include "frame/program.h"
+#include "base/dos_calls.h"
+#include "base/program.h"
 
 namespace archive {
 
 void write_file_sink(Program& p, const uint8_t* data, std::size_t size) {
-  if (size == 0 || p.archive.output_handle == kNoHandle) return;
+  if (size == 0 || p.archive.output_handle == frame::dos::kFailed) return;
   // The answer is not acted on here; a short write (a full disk) is noted so
   // that a module file cut short can be taken away again.
   if (frame::dos::write(p.m, p.archive.output_handle, data, size) < size)

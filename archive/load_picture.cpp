@@ -2,10 +2,10 @@
 #include "archive/load_picture.h"
 
 #include "archive/stream.h"
+#include "archive/video_sinks.h"
+#include "base/program.h"
 #include "display/banks.h"
 #include "display/palette.h"
-#include "display/pcx_sink.h"
-#include "frame/program.h"
 
 namespace archive {
 
@@ -25,10 +25,7 @@ void load_picture_palette(Program& p) {
 }
 
 void load_picture(Program& p, uint32_t offset) {
-  open_archive_at(p, offset);
-  begin_picture(p);
-  explode_input(p, display::kPcxSink);
-  close_input(p);
+  read_stream(p, offset, kPcxSink, {.positioned = [&] { begin_picture(p); }});
   load_picture_palette(p);
 }
 

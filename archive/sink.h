@@ -11,13 +11,13 @@
 // program-wide state (TextSinkState in ArchiveState, the PCX, CEL and planar
 // sink states in DisplayState), which the loader sets before `read_stream` and
 // reads after it. To add a sink, write a function of the `SinkFn` shape and a
-// `constexpr Sink` naming it next to it, e.g. in display/:
+// `constexpr Sink` naming it beside the others (archive/video_sinks.h):
 //
 //   void write_pcx_sink(Program& p, const uint8_t* data, std::size_t size);
-//   inline constexpr archive::Sink kPcxSink{"write_pcx_sink", &write_pcx_sink};
+//   inline constexpr Sink kPcxSink{"write_pcx_sink", &display::write_pcx_sink};
 //
 //   p.display.pcx = {};                           // the loader prepares the state
-//   archive::read_stream(p, offset, kPcxSink);    // open, explode, close
+//   archive::read_stream(p, offset, kPcxSink);    // open, position, explode, close
 //
 // When the program's file cannot be opened the sink is never called: its state
 // stays as the loader prepared it, as after an empty stream.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "base/dos_calls.h"
+#include "base/program.h"
 #include "dcl/explode.h"
-#include "frame/dos_calls.h"
-#include "frame/program.h"
 
 namespace archive {
 
@@ -31,18 +31,15 @@ void write_routine(const uint8_t* data, std::size_t size, void* ctx) {
 }
 
 bool input_open(const Program& p) {
-  return p.archive.input_handle != kNoHandle;
+  return p.archive.input_handle != frame::dos::kFailed;
 }
 
 void seek_input(Program& p, uint8_t origin, int32_t distance) {
   if (input_open(p)) frame::dos::seek(p.m, p.archive.input_handle, origin, distance);
 }
 
-}  // namespace
-
 bool open_program_file(Program& p) {
-  const uint16_t h = frame::dos::open(p.m, kProgramFile, 0);
-  p.archive.input_handle = h == frame::dos::kFailed ? kNoHandle : h;
+  p.archive.input_handle = frame::dos::open(p.m, kProgramFile, 0);
   return input_open(p);
 }
 
@@ -57,25 +54,10 @@ void position_input(Program& p, uint32_t block_start, uint32_t offset_in_block) 
   seek_input(p, kSeekFromCurrent, int32_t(offset_in_block));
 }
 
-void open_archive_at(Program& p, uint32_t offset) {
-  open_program_file(p);
-  position_input(p, offset);
-}
-
-void open_archive_at(Program& p, uint32_t block_start, uint32_t offset_in_block) {
-  open_program_file(p);
-  position_input(p, block_start, offset_in_block);
-}
-
 void close_input(Program& p) {
   if (!input_open(p)) return;
   frame::dos::close(p.m, p.archive.input_handle);
-  p.archive.input_handle = kNoHandle;
-}
-
-std::size_t read_archive(Program& p, uint8_t* buffer, std::size_t size) {
-  if (!input_open(p)) return 0;
-  return frame::dos::read(p.m, p.archive.input_handle, buffer, size);
+  p.archive.input_handle = frame::dos::kFailed;
 }
 
 int explode_input(Program& p, const Sink& sink) {
@@ -84,14 +66,25 @@ int explode_input(Program& p, const Sink& sink) {
   return dcl::explode(&read_routine, &write_routine, &call);
 }
 
-void read_stream(Program& p, uint32_t offset, const Sink& sink) {
-  open_archive_at(p, offset);
-  explode_input(p, sink);
+}  // namespace
+
+std::size_t read_archive(Program& p, uint8_t* buffer, std::size_t size) {
+  if (!input_open(p)) return 0;
+  return frame::dos::read(p.m, p.archive.input_handle, buffer, size);
+}
+
+int read_stream(Program& p, uint32_t offset, const Sink& sink, const StreamSteps& steps) {
+  if (open_program_file(p) && steps.opened) steps.opened();
+  position_input(p, offset);
+  if (steps.positioned) steps.positioned();
+  const int result = explode_input(p, sink);
   close_input(p);
+  return result;
 }
 
 void read_cel_stream(Program& p, const data::CelEntry& entry, const Sink& sink) {
-  open_archive_at(p, uint32_t(p.issue.block_table[2]), entry.offset);
+  open_program_file(p);
+  position_input(p, uint32_t(p.issue.block_table[2]), entry.offset);
   explode_input(p, sink);
   close_input(p);
 }

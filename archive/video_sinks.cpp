@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "archive/video_sinks.h"
 
+#include "base/program.h"
 #include "display/banks.h"
 #include "display/frame_geometry.h"
-#include "frame/program.h"
 
 namespace archive {
 
@@ -12,12 +12,12 @@ namespace {
 constexpr uint16_t kCelHeaderBytes = 800;  // 32-byte header and 768-byte palette
 constexpr uint8_t kLastPlaneMask = 0x08;
 
-uint32_t cel_linear(const CelSinkState& s) {
+uint32_t cel_linear(const display::CelSinkState& s) {
   return uint32_t(s.bank) << 16 | s.window_offset;
 }
 
 void cel_start(Program& p) {
-  CelSinkState& s = p.display.cel;
+  display::CelSinkState& s = p.display.cel;
   const uint32_t at = display::linear_offset(s.cel_x, s.cel_y);
   s.bank = uint8_t(at >> 16);
   s.window_offset = uint16_t(at);
@@ -30,7 +30,7 @@ void cel_start(Program& p) {
 }
 
 // Reads the header's width (bytes 2-3) and height (bytes 4-5) as they pass.
-void cel_header_byte(CelSinkState& s, unsigned at, uint8_t v) {
+void cel_header_byte(display::CelSinkState& s, unsigned at, uint8_t v) {
   switch (at) {
     case 2: s.cel_width = uint16_t((s.cel_width & 0xFF00) | v); break;
     case 3: s.cel_width = uint16_t((s.cel_width & 0x00FF) | v << 8); break;
@@ -43,7 +43,7 @@ void cel_header_byte(CelSinkState& s, unsigned at, uint8_t v) {
 // The row skip: 640 - width onto the 32-bit position; a change of its high
 // word (the carry, for an image up to 640 wide) selects the new bank.
 void cel_row_end(Program& p) {
-  CelSinkState& s = p.display.cel;
+  display::CelSinkState& s = p.display.cel;
   const uint32_t before = cel_linear(s);
   const uint32_t after = before + display::kFrameWidth - s.cel_width;
   s.window_offset = uint16_t(after);
@@ -57,7 +57,7 @@ void cel_row_end(Program& p) {
 }  // namespace
 
 void write_planar_sink(Program& p, const uint8_t* data, size_t size) {
-  PlanarSinkState& s = p.display.planar;
+  display::PlanarSinkState& s = p.display.planar;
   pc::Memory& mem = p.m.mem;
   for (size_t i = 0; i < size; ++i) {
     if (s.plane_offset >= kPlaneBytes) {
@@ -75,7 +75,7 @@ void write_planar_sink(Program& p, const uint8_t* data, size_t size) {
 
 void write_cel_sink(Program& p, const uint8_t* data, size_t size) {
   if (size == 0) return;
-  CelSinkState& s = p.display.cel;
+  display::CelSinkState& s = p.display.cel;
   if (!s.first_call_done) cel_start(p);
   size_t i = 0;
   for (; s.header_left > 0 && i < size; ++i, --s.header_left)
@@ -110,7 +110,6 @@ void write_cel_sink(Program& p, const uint8_t* data, size_t size) {
     cel_row_end(p);
     if (i == size) break;
   }
-  s.bytes_left = 0;
 }
 
 }  // namespace archive

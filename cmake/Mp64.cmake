@@ -34,3 +34,15 @@ function(mp64_add_test name)
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# Every subfolder with a CMakeLists.txt is one concern of its own: adds them
+# all, in name order.
+function(mp64_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

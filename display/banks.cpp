@@ -3,8 +3,8 @@
 // one 16-bit write of v x 256 + i to P; "read i at P" writes i to P and reads P + 1.
 #include "display/banks.h"
 
+#include "base/program.h"
 #include "display/frame_geometry.h"
-#include "frame/program.h"
 
 namespace display {
 

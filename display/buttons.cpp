@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/program.h"
 #include "display/frame_geometry.h"
 #include "display/pointer.h"
 #include "display/window_walk.h"
-#include "frame/program.h"
 
 namespace display {
 

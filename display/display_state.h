@@ -6,13 +6,15 @@
 #include <array>
 #include <cstdint>
 
-#include "archive/video_sinks.h"
-#include "pc/regs.h"
-
 namespace display {
 
-// The three BIOS mode words of the chosen adapter: 640x480, 640x400, 800x600.
-using ModeWords = std::array<uint16_t, 3>;
+// The three BIOS mode words of the chosen adapter: each the AX value for
+// INT 10h that enters that resolution in 256 colours.
+struct ModeWords {
+  uint16_t mode640x480 = 0;
+  uint16_t mode640x400 = 0;
+  uint16_t mode800x600 = 0;
+};
 
 // The PCX decoder's position and pending run, set by the picture loader.
 struct PcxSinkState {
@@ -29,14 +31,31 @@ struct PcxSinkState {
   uint16_t header_width = 0;
 };
 
+// The video sinks' positions (archive/video_sinks.h).
+struct PlanarSinkState {
+  uint16_t plane_offset = 0;  // next byte inside the current plane at A000h
+  uint8_t plane_mask = 1;     // VGA map mask of the current plane: 1, 2, 4 or 8
+};
+
+struct CelSinkState {
+  uint16_t cel_x = 0, cel_y = 0;  // top-left pixel, set by draw_cel
+  uint8_t first_call_done = 0;
+  uint16_t cel_width = 0;
+  uint16_t rows_left = 0;
+  uint16_t row_in_progress = 0;
+  uint16_t pixels_left = 0;
+  uint8_t bank = 0;
+  uint16_t window_offset = 0;
+  // Bytes of the 800-byte header and palette still to skip, should a stream
+  // bring its header in more than one call.
+  uint16_t header_left = 800;
+};
+
 struct DisplayState {
   uint8_t adapter_code = 0;        // AdapterCode
   ModeWords mode_words{};          // ModeWords
   uint8_t vesa_window_factor = 0;  // VesaWindowFactor
 
-  // The XMS driver's entry (frame/xms.h); 0:0 until a driver answers. Kept
-  // here beside the screen store, its only user.
-  pc::FarPtr xms_entry{};
   uint16_t screen_store_handle = 0xFFFF;  // ScreenStore
 
   std::array<uint8_t, 768> palette_buffer{};  // PaletteBuffer
@@ -52,8 +71,8 @@ struct DisplayState {
   uint8_t selected_bank = 0;  // the bank the PCX sink selected last
   uint8_t picture_mode_changed = 0;
 
-  archive::PlanarSinkState planar;  // PlanarSinkState
-  archive::CelSinkState cel;        // CelSinkState
+  PlanarSinkState planar;  // PlanarSinkState
+  CelSinkState cel;        // CelSinkState
 };
 
 }  // namespace display

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "display/palette.h"
 
-#include "frame/program.h"
-#include "frame/program_memory.h"
+#include "base/program.h"
+#include "base/program_memory.h"
 
 namespace display {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/program.h"
 #include "display/banks.h"
 #include "display/frame_geometry.h"
 #include "display/palette.h"
-#include "frame/program.h"
 
 namespace display {
 

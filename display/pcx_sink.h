@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/sink.h"
-
 struct Program;
 
 namespace display {
@@ -18,6 +16,5 @@ inline constexpr uint32_t kSmallPictureBytes = 64000;
 
 // One write call of the decompressor. Pixels past the frame's size are dropped.
 void write_pcx_sink(Program& p, const uint8_t* data, std::size_t size);
-inline constexpr archive::Sink kPcxSink{"write_pcx_sink", &write_pcx_sink};
 
 }  // namespace display

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "base/program.h"
 #include "display/frame_geometry.h"
 #include "display/window_walk.h"
-#include "frame/program.h"
 
 namespace display {
 

@@ -5,8 +5,6 @@ namespace display {
 
 namespace {
 
-using Picture = const char* [16];
-
 // . transparent, o C5h, # FEh, g 06h, k E1h, w 12h.
 uint8_t colour_of(char c) {
   switch (c) {
@@ -19,29 +17,22 @@ uint8_t colour_of(char c) {
   }
 }
 
-PointerImage from_picture(const Picture& rows) {
-  PointerImage image{};
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16 && rows[y][x] != '\0'; ++x) image[y * 16 + x] = colour_of(rows[y][x]);
-  return image;
-}
-
 // The arrow over the logo band: the letters MP, one-pixel strokes outlined.
-constexpr Picture kArrow = {
+constexpr PointerPicture kArrow = {
     "oo..............", "o#oo............", "o###oo..........", "o#####oo........",
     "o#######oo......", "o#########oo....", "oooo##oooooooo..", "....o##o........",
     ".....o##o.......", "oooooooooooooooo", "################", "..o#ooo#o###o...",
     "..o##o##o#o#o...", "..o#o#o#o###o...", "..o#ooo#o#ooo...", "..o#o.o#o#o.....",
 };
 
-constexpr Picture kNext = {
+constexpr PointerPicture kNext = {
     "................", "................", "o..o.ooo.o.o.ooo", "o..o.o...o.o..o.",
     "o..o.o...o.o..o.", "oo.o.o...o.o..o.", "oo.o.o...o.o..o.", "oo.o.oo...o...o.",
     "o.oo.o...o.o..o.", "o.oo.o...o.o..o.", "o.oo.o...o.o..o.", "o..o.o...o.o..o.",
     "o..o.ooo.o.o..o.", "................", "................", "................",
 };
 
-constexpr Picture kPrev = {
+constexpr PointerPicture kPrev = {
     "................", "................", "oo..oo..ooo.o.o.", "o.o.o.o.o...o.o.",
     "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.", "oo..oo..oo..o.o.",
     "o...o.o.o...o.o.", "o...o.o.o...o.o.", "o...o.o.o...o.o.", "o...o.o.o....o..",
@@ -49,7 +40,7 @@ constexpr Picture kPrev = {
 };
 
 // A floppy disk with the label MP.
-constexpr Picture kSave = {
+constexpr PointerPicture kSave = {
     "gggggggggggggggg", "gkkkkkkkkkgggggg", "gkwwwkwwkkgggggg", "gkwkwkwkkkgggggg",
     "gkkkkkkkkkgggg..", "gggggggggggggggg", "ggggggg..ggggggg", "gggggg....gggggg",
     "gggggg....gggggg", "ggggggg..ggggggg", "gggggggggggggggg", "ggggggg..ggggggg",
@@ -58,9 +49,18 @@ constexpr Picture kSave = {
 
 }  // namespace
 
+const std::array<PointerPicture, 4> kPointerPictures = {kArrow, kNext, kPrev, kSave};
+
+PointerImage pointer_image(const PointerPicture& rows) {
+  PointerImage image{};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16 && rows[y][x] != '\0'; ++x) image[y * 16 + x] = colour_of(rows[y][x]);
+  return image;
+}
+
 const std::array<PointerImage, 4>& default_pointer_images() {
-  static const std::array<PointerImage, 4> images = {from_picture(kArrow), from_picture(kNext),
-                                                     from_picture(kPrev), from_picture(kSave)};
+  static const std::array<PointerImage, 4> images = {pointer_image(kArrow), pointer_image(kNext),
+                                                     pointer_image(kPrev), pointer_image(kSave)};
   return images;
 }
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "display/screen_store.h"
 
-#include "archive/load_picture.h"
+#include "base/program.h"
+#include "base/xms.h"
 #include "display/banks.h"
 #include "display/frame_geometry.h"
 #include "display/palette.h"
 #include "display/video_mode.h"
-#include "frame/program.h"
-#include "frame/xms.h"
 
 namespace display {
 
@@ -47,10 +46,12 @@ void restore_banks(Program& p, uint32_t last_bank_bytes) {
 
 }  // namespace
 
-void store_screen(Program& p) {
+void open_screen_store(Program& p) {
   p.display.screen_store_handle = frame::xms_alloc(p, kScreenStoreKb);
   screen_off(p);
-  archive::load_picture(p, uint32_t(p.issue.block_table[1]));
+}
+
+void store_screen(Program& p) {
   for (uint8_t k = 0; k < 4; ++k) {
     set_bank(p, k);
     window_to_store(p, k * kBankBytes, kBankBytes);

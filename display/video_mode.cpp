@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "display/video_mode.h"
 
-#include "frame/program.h"
-#include "frame/program_memory.h"
+#include "base/program.h"
+#include "base/program_memory.h"
 
 namespace display {
 
@@ -30,21 +30,21 @@ void set_video_mode(Program& p, int request) {
   pc::Regs r;
   if (d.adapter_code == kAdapterEverex) {
     r.ax = 0x0070;
-    r.bx = d.mode_words[2] == 1 ? 0x0031 : 0x0030;
+    r.bx = d.mode_words.mode800x600 == 1 ? 0x0031 : 0x0030;
     p.m.intr(0x10, r);
     return;
   }
   switch (request) {
     case 1:
-      r.ax = d.mode_words[1];
+      r.ax = d.mode_words.mode640x400;
       r.bx = kVesa640x400;
       break;
     case 3:
-      r.ax = d.mode_words[2];
+      r.ax = d.mode_words.mode800x600;
       r.bx = kVesa800x600;
       break;
     default:
-      r.ax = d.mode_words[0];
+      r.ax = d.mode_words.mode640x480;
       r.bx = kVesa640x480;
       break;
   }

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/program.h"
 #include "display/banks.h"
 #include "display/frame_geometry.h"
-#include "frame/program.h"
 
 namespace display {
 

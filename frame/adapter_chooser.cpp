@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The first run's adapter detection (advice only) and the menu whose key
 // decides the adapter code.
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
 #include "display/video_mode.h"
-#include "frame/dos_calls.h"
 #include "frame/frame.h"
-#include "frame/program_memory.h"
 #include "frame/texts.h"
 
 namespace frame {

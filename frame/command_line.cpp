@@ -2,7 +2,7 @@
 #include "frame/command_line.h"
 
 #include "archive/export.h"
-#include "frame/dos_calls.h"
+#include "base/dos_calls.h"
 
 namespace frame {
 

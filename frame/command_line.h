@@ -2,7 +2,7 @@
 // The one command-line switch: a tail of exactly two characters whose second is
 // "M" writes the missing module files and ends the program.
 #pragma once
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace frame {
 

@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "frame/dos_calls.h"
-#include "frame/program_memory.h"
+#include "base/dos_calls.h"
 
 namespace frame {
 
@@ -27,16 +26,8 @@ std::optional<ConfigRecord> read_config(Program& p) {
 
 void write_config(Program& p, const ConfigRecord& r) {
   // Created with the archive attribute; only the count written is examined.
-  pc::Regs regs;
-  const char name[] = "MP#64.CFG";
-  p.m.mem.write({memory::kDataSeg, memory::kNameOff}, name, sizeof name);
-  regs.ax = 0x3C00;
-  regs.cx = 0x20;
-  regs.ds = memory::kDataSeg;
-  regs.dx = memory::kNameOff;
-  p.m.intr(0x21, regs);
-  if (regs.cf) return;  // nothing to write through a handle DOS did not give
-  uint16_t h = regs.ax;
+  const uint16_t h = dos::create(p.m, kConfigName, dos::kArchiveAttribute);
+  if (h == dos::kFailed) return;  // nothing to write through a handle DOS did not give
   const uint8_t bytes[5] = {r.adapter_code, r.music_wanted, uint8_t(r.mode640x480),
                             uint8_t(r.mode640x480 >> 8), 0};
   const size_t written = dos::write(p.m, h, bytes, sizeof bytes);

@@ -3,8 +3,8 @@
 #pragma once
 #include <optional>
 
+#include "base/program.h"
 #include "frame/frame_state.h"
-#include "frame/program.h"
 
 namespace frame {
 

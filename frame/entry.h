@@ -3,7 +3,7 @@
 // returns; the run ends when the program ends its process (pc::ProcessEnd) or
 // the machine is switched off (pc::PowerOff).
 #pragma once
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace frame {
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/program.h"
+#include "base/program.h"
+#include "base/timed_wait.h"
 
 namespace frame {
 
@@ -25,10 +26,9 @@ void choose_adapter(Program& p);
 void detect_adapter(Program& p);
 
 void play_title(Program& p);
-void wait_or_skip(Program& p, uint32_t length);
 
-// Reads the time of day (INT 21h 2Ch) as clock value units since midnight:
-// seconds x 128 + hundredths / 2, counted on across minutes and hours.
-uint32_t read_clock_value(Program& p);
+// The start order's step that keeps the interface screen: the screen store's
+// block, the interface picture decoded into the frame, then stored.
+void store_interface_screen(Program& p);
 
 }  // namespace frame

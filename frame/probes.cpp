@@ -2,8 +2,8 @@
 // The first-run probes: is there a Gravis UltraSound, or a Sound Blaster whose
 // DSP answers and raises an interrupt on line 2, 3, 5 or 7? They only decide
 // which message is shown; the player finds the card again on its own.
+#include "base/program_memory.h"
 #include "frame/frame.h"
-#include "frame/program_memory.h"
 
 namespace frame {
 

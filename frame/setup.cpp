@@ -5,12 +5,12 @@
 #include "archive/export.h"
 #include "archive/stream.h"
 #include "archive/video_sinks.h"
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
 #include "display/palette.h"
 #include "display/video_mode.h"
 #include "frame/config_file.h"
-#include "frame/dos_calls.h"
 #include "frame/frame.h"
-#include "frame/program_memory.h"
 #include "frame/texts.h"
 
 namespace frame {
@@ -62,16 +62,14 @@ void write_text_at(Program& p, uint8_t row, uint8_t column, uint8_t colour, std:
 }
 
 void show_setup_backdrop(Program& p) {
-  archive::open_archive_at(p, uint32_t(p.issue.block_table[7]));
-  set_mode_12h(p);
-  display::set_palette_black(p);
-  p.m.outb(0x3C4, 0x02);  // sequencer map mask: plane 0
-  p.m.outb(0x3C5, 0x01);
-  p.display.planar = {};
-  p.display.planar.plane_offset = 0;
-  p.display.planar.plane_mask = 1;
-  archive::explode_input(p, archive::kPlanarSink);
-  archive::close_input(p);
+  archive::read_stream(p, uint32_t(p.issue.block_table[7]), archive::kPlanarSink,
+                       {.positioned = [&] {
+                         set_mode_12h(p);
+                         display::set_palette_black(p);
+                         p.m.outb(0x3C4, 0x02);  // sequencer map mask: plane 0
+                         p.m.outb(0x3C5, 0x01);
+                         p.display.planar = {};  // plane 0 from its first byte
+                       }});
 
   uint8_t table[sizeof kBackdropColours];
   std::copy(&kBackdropColours[0][0], &kBackdropColours[0][0] + sizeof table, table);
@@ -114,7 +112,7 @@ void run_setup(Program& p) {
     ConfigRecord answers;
     answers.adapter_code = p.display.adapter_code;
     answers.music_wanted = p.frame.music_wanted;
-    answers.mode640x480 = p.display.mode_words[0];
+    answers.mode640x480 = p.display.mode_words.mode640x480;
     write_config(p, answers);
   }
   if (p.frame.music_wanted) {

@@ -2,17 +2,19 @@
 // The start order and the one shutdown sequence.
 #include <algorithm>
 
+#include "archive/load_picture.h"
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
+#include "base/xms.h"
 #include "display/screen_store.h"
 #include "frame/command_line.h"
-#include "frame/dos_calls.h"
 #include "frame/entry.h"
 #include "frame/frame.h"
-#include "frame/program_memory.h"
 #include "frame/texts.h"
-#include "frame/xms.h"
 #include "music/player.h"
 #include "reader/input.h"
 #include "reader/main_menu.h"
+#include "reader/quit.h"
 
 namespace frame {
 
@@ -56,7 +58,7 @@ void program_entry(Program& p) {
     dos::exit(p.m, kExitNoXms);
   }
   run_setup(p);
-  display::store_screen(p);
+  store_interface_screen(p);
   if (p.display.screen_store_handle == kNoXmsHandle) {
     // Without its block the screen store restores nothing, and the contents
     // would be drawn over the title pictures: end as without a driver, in
@@ -71,8 +73,17 @@ void program_entry(Program& p) {
   play_title(p);
   music::start_music(p, "MP#64_1.S3M");
   display::restore_screen(p);
-  reader::main_menu_loop(p);
-  shut_down(p);  // the loop does not return; this is for the reader's peace of mind
+  try {
+    reader::main_menu_loop(p);  // never returns: a quit action leaves it
+  } catch (const reader::QuitRequest&) {
+  }
+  shut_down(p);
+}
+
+void store_interface_screen(Program& p) {
+  display::open_screen_store(p);
+  archive::load_picture(p, uint32_t(p.issue.block_table[1]));
+  display::store_screen(p);
 }
 
 void shut_down(Program& p) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The reader executable: the host runs the program of the issue linked in,
 // or writes that issue out (--unpack, --edition).
+#include "base/program.h"
 #include "data/issue_data.h"
 #include "frame/entry.h"
-#include "frame/program.h"
 #include "host/common/options.h"
 #include "host/common/run_reader.h"
 #include "tools/unpack/issue_out.h"

@@ -59,10 +59,11 @@ struct CardOutput {
 };
 
 // No card: nothing is installed or played; each player_service call is one
-// tick of the sequencer on the player's own clock.
+// tick of the sequencer on the player's own clock. Its shutdown puts the timer
+// back as the other outputs' do (select_card chooses it when detection finds none).
 extern const CardOutput kNoCardOutput;
 
-// The output in use (the no-card one while none is chosen).
+// The output in use; before select_card has run, one that does nothing at all.
 const CardOutput& card_output(const Program& p);
 
 }  // namespace music

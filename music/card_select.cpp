@@ -4,7 +4,7 @@
 // is touched, by player_shutdown: it is set back to the standard rate.
 #include "music/card_select.h"
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/card_output.h"
 #include "music/detect_card.h"
 #include "music/gus_output.h"
@@ -13,12 +13,6 @@
 #include "music/timer_irq.h"
 
 namespace music {
-
-namespace {
-
-const CardOutput kNoCardShutdown{.shutdown = timer_restore};
-
-}  // namespace
 
 void select_card(Program& p) {
   CardState& c = p.music.card;
@@ -32,7 +26,7 @@ void select_card(Program& p) {
   switch (p.music.player.card) {
     case kCardGus: p.music.output = &kGusOutput; break;
     case kCardSb: p.music.output = &kSbOutput; break;
-    default: p.music.output = &kNoCardShutdown; break;
+    default: p.music.output = &kNoCardOutput; break;
   }
 }
 

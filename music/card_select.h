@@ -2,7 +2,7 @@
 // player_init's card step: the output tables, the DMA buffer's place and card
 // detection, ending with MusicState::output pointing at the card in use.
 #pragma once
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 

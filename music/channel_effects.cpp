@@ -2,19 +2,13 @@
 #include "music/channel_effects.h"
 
 #include "music/effect_tables.h"
+#include "music/effects.h"
 #include "music/pitch.h"
 #include "music/sequencer.h"
 
 namespace music {
 
 namespace {
-
-uint8_t hi(uint8_t info) {
-  return uint8_t(info >> 4);
-}
-uint8_t lo(uint8_t info) {
-  return uint8_t(info & 15);
-}
 
 int volume_of(const VoiceState& v) {
   return v.volume >> 8;
@@ -228,7 +222,7 @@ void note_delay(Program& p, VoiceState& v) {
   if (v.cut_counter != 0) return;
   // The held cell takes effect as it would have at tick 0.
   take_note(p, v, v.delayed_note, v.delayed_instrument, v.delayed_volume, false);
-  if (v.row_flags & kNoteStarts) set_pitch_from_note(v, note_value(p, v.note));
+  take_pitch(p, v, false);
   apply_shadow_offset(v);
   // The output starts the sample even when the held cell had no note and no
   // new instrument (the card restarts its voice; the mixer goes on as it is).

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "music/detect_card.h"
 
-#include "frame/dos_calls.h"
-#include "frame/program_memory.h"
+#include "base/dos_calls.h"
+#include "base/program_memory.h"
 #include "music/detect_env.h"
 #include "music/gus_regs.h"
 #include "music/sb_dsp.h"
@@ -30,7 +30,6 @@ constexpr uint8_t kDspReady = 0xAA;
 constexpr uint8_t kMixerIrqSelect = 0x80;
 constexpr uint8_t kMixerDmaSelect = 0x81;
 constexpr uint8_t kDmaSingleWrite = 0x44;  // single, increment, no auto-init, card to memory
-constexpr uint16_t kDspReadStatus = 0x0E;
 
 // wait_ticks gives up when the tick count stands still (the timer routine
 // replaced, no BIOS timer): three changes take at most 165 ms.
@@ -69,7 +68,7 @@ pc::FarPtr probe_entry(Program& p) {
         [&p](pc::Regs&) {
           CardState& card = p.music.card;
           p.m.inb(uint16_t(card.sb_port + kDspReadStatus));
-          send_eoi(p, card.irq);
+          send_eoi(p, card.installed_irq);
           card.probe_seen = 1;
         },
         "player sb probe isr");
@@ -188,7 +187,6 @@ bool detect_sb(Program& p) {
     c.sb_port = b.port;
     c.sb_irq = b.irq;
     c.sb_dma = b.dma;
-    c.dsp_version = 0;
     if (b.type < 4) s.stereo = 0;
     return true;
   }
@@ -200,8 +198,7 @@ bool detect_sb(Program& p) {
 
   dsp_write(p, kDspVersion);
   const uint8_t major = dsp_read(p);
-  const uint8_t minor = dsp_read(p);
-  c.dsp_version = uint16_t(major << 8 | minor);
+  dsp_read(p);  // the minor version, not needed
   if (major < 3) {
     s.stereo = 0;
   } else {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 

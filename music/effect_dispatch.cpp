@@ -12,13 +12,6 @@ namespace music {
 
 namespace {
 
-uint8_t hi(uint8_t info) {
-  return uint8_t(info >> 4);
-}
-uint8_t lo(uint8_t info) {
-  return uint8_t(info & 15);
-}
-
 void pattern_loop(PlayerState& s, const VoiceState& v, uint8_t count) {
   // Counted once per channel: the shadow voice of a pair does not run it.
   if (v.setting & kSettingShadow) return;

@@ -35,25 +35,29 @@ const std::array<std::array<int8_t, 64>, 4> kWaveforms = make_waveforms();
 const std::array<uint16_t, 16> kFinetuneTable = {7895, 7941, 7985, 8046, 8107, 8169, 8232, 8280,
                                                  8363, 8413, 8463, 8529, 8581, 8651, 8723, 8757};
 
+const std::array<RetrigChange, 16> kRetrigTable = {{
+    {0, 1, 1},    // 0: none
+    {-1, 1, 1},   // 1: -1
+    {-2, 1, 1},   // 2: -2
+    {-4, 1, 1},   // 3: -4
+    {-8, 1, 1},   // 4: -8
+    {-16, 1, 1},  // 5: -16
+    {0, 2, 3},    // 6: times 2/3
+    {0, 1, 2},    // 7: times 1/2
+    {0, 1, 1},    // 8: none
+    {1, 1, 1},    // 9: +1
+    {2, 1, 1},    // A: +2
+    {4, 1, 1},    // B: +4
+    {8, 1, 1},    // C: +8
+    {16, 1, 1},   // D: +16
+    {0, 3, 2},    // E: times 3/2
+    {0, 2, 1},    // F: times 2
+}};
+
 uint8_t retrig_volume(uint8_t change, uint8_t volume) {
-  int v = volume;
-  switch (change & 15) {
-    case 0x1: v -= 1; break;
-    case 0x2: v -= 2; break;
-    case 0x3: v -= 4; break;
-    case 0x4: v -= 8; break;
-    case 0x5: v -= 16; break;
-    case 0x6: v = (2 * v) / 3; break;
-    case 0x7: v = v / 2; break;
-    case 0x9: v += 1; break;
-    case 0xA: v += 2; break;
-    case 0xB: v += 4; break;
-    case 0xC: v += 8; break;
-    case 0xD: v += 16; break;
-    case 0xE: v = (3 * v) / 2; break;
-    case 0xF: v = 2 * v; break;
-    default: return volume;  // 0 and 8: no change
-  }
+  const RetrigChange& c = kRetrigTable[change & 15];
+  if (c.add == 0 && c.times == 1 && c.divided_by == 1) return volume;  // 0 and 8: no change
+  int v = volume * c.times / c.divided_by + c.add;
   if (v < 0) v = 0;
   if (v > 64) v = 64;
   return uint8_t(v);

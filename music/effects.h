@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 
@@ -21,6 +21,14 @@ constexpr uint8_t kGlissando = 0x1, kFinetune = 0x2, kVibratoWave = 0x3, kTremol
                   kPanning = 0x8, kPatternLoop = 0xB, kNoteCut = 0xC, kNoteDelay = 0xD,
                   kPatternDelay = 0xE;
 }  // namespace sfx
+
+// The info byte's two nibbles (x and y of Dxy, the sub-effect and value of Sxy).
+inline uint8_t hi(uint8_t info) {
+  return uint8_t(info >> 4);
+}
+inline uint8_t lo(uint8_t info) {
+  return uint8_t(info & 15);
+}
 
 // The memory rule: the info the effect works with, stored in `info` and in the
 // effect's memory slot (F shares E's).

@@ -2,7 +2,7 @@
 // The UltraSound as the player's output: the sample upload after a load, the
 // timer routine as the tick source, and the voice update once per tick.
 #pragma once
-#include "frame/program.h"
+#include "base/program.h"
 #include "music/card_output.h"
 
 namespace music {

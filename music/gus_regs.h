@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 

@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/program.h"
-#include "frame/program_memory.h"
+#include "base/program.h"
+#include "base/program_memory.h"
 #include "pc/layout.h"
 
 namespace music {
 
-// The module area of the program's own block (frame/program_memory.h).
+// The module area of the program's own block (base/program_memory.h).
 constexpr uint16_t kModuleSeg = frame::memory::kModuleSeg;
 constexpr uint32_t kModuleBase = uint32_t(kModuleSeg) << 4;
 constexpr uint32_t kModuleCapacity = frame::memory::kModuleBytes;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frame/dos_calls.h"
+#include "base/dos_calls.h"
 #include "music/card_output.h"
 #include "music/card_select.h"
 #include "music/module_image.h"

@@ -15,9 +15,10 @@ namespace music {
 struct CardOutput;  // music/card_output.h
 
 // --- card kinds (PlayerState::card) ---------------------------------------
-constexpr uint8_t kCardGus = 0;
-constexpr uint8_t kCardSb = 1;
-constexpr uint8_t kCardNone = 255;
+using CardType = uint8_t;  // the player's card byte
+constexpr CardType kCardGus = 0;
+constexpr CardType kCardSb = 1;
+constexpr CardType kCardNone = 255;
 
 // The mixing rate the pitch steps and the tick length are computed for.
 constexpr uint32_t kMixRate = 22050;
@@ -120,7 +121,7 @@ struct VoiceState {
 };
 
 struct PlayerState {
-  uint8_t card = kCardNone;
+  CardType card = kCardNone;
   uint8_t stereo = 1;   // on for the GUS and a stereo Sound Blaster
   uint8_t playing = 0;  // while 1 the interrupt routine calls player_service
   // The processor timing of player_init: passes through one BIOS tick and the
@@ -166,8 +167,7 @@ struct CardState {
   uint16_t sb_port = 0;
   uint8_t sb_irq = 0;
   uint8_t sb_dma = 0;
-  uint8_t probe_seen = 0;    // set by the detection's probe interrupt routine
-  uint16_t dsp_version = 0;  // major in the high byte; 0 when taken from BLASTER
+  uint8_t probe_seen = 0;  // set by the detection's probe interrupt routine
 
   // Sound Blaster output.
   uint32_t dma_area = 0;       // linear address of the 4096-byte area the buffer lies in
@@ -179,20 +179,19 @@ struct CardState {
   std::array<uint32_t, 512> mix_pairs{};
   uint32_t mix_fill = 0;  // frames of the MixBuffer mixed so far in this call
   std::array<std::array<uint8_t, 256>, 65> volume_table{};
-  std::array<std::array<std::array<uint16_t, 2>, 256>, 16> pan_table{};
-  std::array<std::array<uint32_t, 256>, 16> pan_pairs{};  // pan_table packed as mix_pairs
+  // By pan and sample byte, the two channels' levels packed as mix_pairs are.
+  std::array<std::array<uint32_t, 256>, 16> pan_pairs{};
   std::array<uint8_t, 8192> output_table{};
 
   // Interrupts and timer.
   pc::FarPtr saved_timer_vector{};
-  uint8_t irq = 0;
+  uint8_t installed_irq = 0;  // the line install_irq hooked (sb_irq is the one detected)
   uint8_t irq_vector = 0;
   pc::FarPtr saved_irq_vector{};
   uint16_t irq_mask_port = 0;
   uint8_t saved_irq_mask = 0;
-  uint8_t irq_installed = 0;  // 1 from install_irq until remove_irq
-  uint8_t irq_saved = 0;      // saved_irq_vector and saved_irq_mask hold values
-  uint8_t timer_saved = 0;    // saved_timer_vector holds the INT 08h vector
+  uint8_t irq_saved = 0;    // saved_irq_vector and saved_irq_mask hold values
+  uint8_t timer_saved = 0;  // saved_timer_vector holds the INT 08h vector
   uint8_t timer_group_counter = 0;
   // The program's interrupt routines, placed in its code segment once
   // (segment 0: not placed yet).

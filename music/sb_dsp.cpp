@@ -11,7 +11,6 @@ constexpr uint16_t kMixerData = 0x05;
 constexpr uint16_t kReset = 0x06;
 constexpr uint16_t kReadData = 0x0A;
 constexpr uint16_t kWrite = 0x0C;
-constexpr uint16_t kReadStatus = 0x0E;
 
 constexpr uint16_t kDmaMask = 0x0A;
 constexpr uint16_t kDmaMode = 0x0B;
@@ -36,7 +35,7 @@ bool dsp_write(Program& p, uint8_t value) {
 
 uint8_t dsp_read(Program& p) {
   for (uint32_t i = 0; i < kDspPolls; ++i)
-    if (p.m.inb(port(p, kReadStatus)) & 0x80) return p.m.inb(port(p, kReadData));
+    if (p.m.inb(port(p, kDspReadStatus)) & 0x80) return p.m.inb(port(p, kReadData));
   return 0;
 }
 

@@ -4,9 +4,13 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
+
+// The DSP's read-buffer status port, base+0Eh: bit 7 set when a byte waits;
+// reading it also acknowledges the card's 8-bit interrupt.
+constexpr uint16_t kDspReadStatus = 0x0E;
 
 // How often the DSP's status bit is polled before the access gives up.
 constexpr uint32_t kDspPolls = 65535;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/player.h"
 #include "music/sb_dsp.h"
 #include "music/sb_mixer.h"
@@ -14,7 +14,6 @@ namespace music {
 
 namespace {
 
-constexpr uint16_t kReadStatus = 0x0E;
 constexpr uint8_t kSpeakerOn = 0xD1;
 constexpr uint8_t kSpeakerOff = 0xD3;
 constexpr uint8_t kTimeConstant = 0x40;
@@ -115,8 +114,8 @@ void sb_start_block(Program& p) {
 
 void sb_isr(Program& p) {
   CardState& c = p.music.card;
-  p.m.inb(uint16_t(c.sb_port + kReadStatus));
-  send_eoi(p, c.irq);
+  p.m.inb(uint16_t(c.sb_port + kDspReadStatus));
+  send_eoi(p, c.installed_irq);
   sb_start_block(p);
   c.half_offset = -c.half_offset;
   if (p.music.player.playing) player_service(p);

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 #include "music/card_output.h"
 
 namespace music {

@@ -30,7 +30,6 @@ void build_volume_table(CardState& c) {
 void build_pan_table(CardState& c) {
   for (uint32_t pan = 0; pan < 16; ++pan)
     for (uint32_t b = 0; b < 256; ++b) {
-      c.pan_table[pan][b] = {sb_pan_level(15 - pan, b), sb_pan_level(pan, b)};
       c.pan_pairs[pan][b] = uint32_t(sb_pan_level(15 - pan, b)) | uint32_t(sb_pan_level(pan, b))
                                                                       << 16;
     }

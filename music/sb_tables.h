@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 

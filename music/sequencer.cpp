@@ -188,6 +188,21 @@ void take_note(Program& p, VoiceState& v, uint8_t note, uint8_t instrument, uint
   }
 }
 
+void take_pitch(Program& p, VoiceState& v, bool tone_portamento) {
+  const uint32_t t = note_value(p, v.note);
+  if (tone_portamento) {
+    if (v.period <= 1) {  // nothing has sounded on this voice yet
+      set_pitch_from_note(v, t);
+      v.target_period = v.period;
+    } else {
+      v.target_period = uint16_t(t / c2spd_divisor(v));
+      if (v.glissando) glissando_step(p, v);
+    }
+  } else if (v.row_flags & kNoteStarts) {
+    set_pitch_from_note(v, t);
+  }
+}
+
 void apply_shadow_offset(VoiceState& v) {
   if (!(v.setting & kSettingShadow)) return;
   if (!(v.row_flags & (kNoteStarts | kStartAtPosition)) || v.position == kVoiceOff) return;
@@ -216,21 +231,7 @@ void process_cell(Program& p, uint8_t voice) {
     apply_effect_memory(v, c.effect, c.info);
     run_tick0_effect(p, voice);
   }
-  // Step 9: the pitch.
-  if (!delayed) {
-    const uint32_t t = note_value(p, v.note);
-    if (c.effect == fx::kG) {
-      if (v.period <= 1) {  // nothing has sounded on this voice yet
-        set_pitch_from_note(v, t);
-        v.target_period = v.period;
-      } else {
-        v.target_period = uint16_t(t / c2spd_divisor(v));
-        if (v.glissando) glissando_step(p, v);
-      }
-    } else if (v.row_flags & kNoteStarts) {
-      set_pitch_from_note(v, t);
-    }
-  }
+  if (!delayed) take_pitch(p, v, c.effect == fx::kG);
   apply_shadow_offset(v);
 }
 

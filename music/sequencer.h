@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 
@@ -26,6 +26,10 @@ void process_cell(Program& p, uint8_t voice);
 // Shared by process_cell and the note delay's tick.
 void take_note(Program& p, VoiceState& v, uint8_t note, uint8_t instrument, uint8_t volume,
                bool tone_portamento);
+
+// Step 9: the pitch of the note just taken; with tone portamento (G) the
+// note becomes the slide's target. Shared by process_cell and the note delay.
+void take_pitch(Program& p, VoiceState& v, bool tone_portamento);
 
 // Step 10: a shadow voice starts 1/64 of the play end further into the sample.
 void apply_shadow_offset(VoiceState& v);

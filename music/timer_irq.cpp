@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "music/timer_irq.h"
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/player.h"
 
 namespace music {
@@ -43,17 +43,16 @@ uint16_t timer_divisor(uint8_t tempo) {
 void install_irq(Program& p, uint8_t irq, pc::FarPtr routine) {
   pc::Machine& m = p.m;
   CardState& c = p.music.card;
-  c.irq = uint8_t(irq & 15);
-  c.irq_vector = irq_vector_of(c.irq);
-  c.irq_mask_port = irq_mask_port_of(c.irq);
+  c.installed_irq = uint8_t(irq & 15);
+  c.irq_vector = irq_vector_of(c.installed_irq);
+  c.irq_mask_port = irq_mask_port_of(c.installed_irq);
   c.saved_irq_vector = m.vector(c.irq_vector);
   m.set_vector(c.irq_vector, routine);
   m.cli();
   c.saved_irq_mask = m.inb(c.irq_mask_port);
-  m.outb(c.irq_mask_port, uint8_t(c.saved_irq_mask & ~(1u << (c.irq & 7))));
+  m.outb(c.irq_mask_port, uint8_t(c.saved_irq_mask & ~(1u << (c.installed_irq & 7))));
   m.sti();
   c.irq_saved = 1;
-  c.irq_installed = 1;
 }
 
 void remove_irq(Program& p) {
@@ -63,7 +62,6 @@ void remove_irq(Program& p) {
   if (!c.irq_saved) return;
   p.m.outb(c.irq_mask_port, c.saved_irq_mask);
   p.m.set_vector(c.irq_vector, c.saved_irq_vector);
-  c.irq_installed = 0;
 }
 
 void send_eoi(Program& p, uint8_t irq) {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace music {
 

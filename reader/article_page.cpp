@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reader/article_page.h"
 
-#include "frame/dos_calls.h"
+#include "base/dos_calls.h"
 #include "reader/contents.h"
 #include "reader/glyphs.h"
 
@@ -18,8 +18,7 @@ void draw_article_title(Program& p) {
 }
 
 void draw_article_page_number(Program& p) {
-  draw_page_numbers(p, uint8_t(p.reader.article_page / 2),
-                    uint8_t(p.archive.last_article_page / 2));
+  draw_page_numbers(p, uint8_t(p.reader.article_page / 2), uint8_t(p.reader.last_article_page / 2));
 }
 
 void draw_article_page(Program& p) {

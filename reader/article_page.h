@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One page of the article in TextBuffer, with its header.
 #pragma once
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace reader {
 

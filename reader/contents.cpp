@@ -2,8 +2,8 @@
 #include "reader/contents.h"
 
 #include "display/buttons.h"
-#include "display/highlight_bars.h"
 #include "reader/glyphs.h"
+#include "reader/highlight.h"
 #include "reader/texts.h"
 
 namespace reader {
@@ -11,8 +11,6 @@ namespace reader {
 namespace {
 
 constexpr uint8_t kColourCycle[5] = {0, 4, 104, 138, 75};  // by colour_index 1 to 4
-constexpr uint8_t kHeadingColour = 73;
-constexpr uint8_t kShadowColour = 7;
 constexpr uint16_t kLeftColumnX = 20;
 constexpr uint16_t kRightColumnX = 330;
 constexpr uint16_t kTopY = 100;
@@ -52,7 +50,7 @@ size_t draw_column(Program& p, size_t at, uint16_t column_x) {
       heading = false;
     } else {
       uint8_t colour = heading ? kHeadingColour : p.reader.text_colour;  // read afresh
-      draw_glyph(p, c, kShadowColour, uint16_t(x + 2), uint16_t(y + 2));
+      draw_glyph(p, c, display::kShadowColour, uint16_t(x + 2), uint16_t(y + 2));
       draw_glyph(p, c, colour, x, y);
       x = uint16_t(x + 9);
     }
@@ -130,7 +128,7 @@ void highlight_first_entry(Program& p) {
   while (e < p.issue.entry_kinds.size() && entry_kind(p, e) == 0) ++e;
   if (e >= p.issue.entry_kinds.size()) e = uint32_t(p.reader.contents_page / 4) * 40;
   p.reader.highlight_entry = uint16_t(e);
-  display::draw_contents_bar(p);
+  draw_contents_bar(p);
 }
 
 void cycle_text_colour(Program& p) {

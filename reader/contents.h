@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace reader {
 

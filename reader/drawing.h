@@ -3,8 +3,8 @@
 // remove it first, then take the new background at its place, so that the next
 // removal writes back what is now on the screen.
 #pragma once
+#include "base/program.h"
 #include "display/pointer.h"
-#include "frame/program.h"
 
 namespace reader {
 

@@ -10,7 +10,6 @@
 namespace reader {
 
 namespace {
-constexpr uint8_t kHeadingColour = 73;
 constexpr uint8_t kEmphasisColour = 83;
 constexpr uint16_t kWindowSeg = 0xA000;
 }  // namespace
@@ -83,7 +82,7 @@ const data::CelEntry* find_cel(const Program& p, const uint8_t* text, size_t siz
 }
 
 void draw_cel(Program& p, const data::CelEntry& entry, uint16_t x, uint16_t y) {
-  archive::CelSinkState& cel = p.display.cel;
+  display::CelSinkState& cel = p.display.cel;
   cel = {};
   cel.cel_x = x;
   cel.cel_y = y;

@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 
 namespace reader {
+
+// The contents' headings and the article's heading marks (ABh) draw in this colour.
+inline constexpr uint8_t kHeadingColour = 73;
 
 void draw_glyph(Program& p, uint8_t code, uint8_t colour, uint16_t x, uint16_t y);
 // Draws at most 20 lines of text from text[0..size) (stops at 1Ah or NUL).

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "reader/input.h"
 
-#include "display/highlight_bars.h"
+#include "base/dos_calls.h"
 #include "display/palette.h"
 #include "display/pointer.h"
 #include "display/screen_store.h"
-#include "frame/dos_calls.h"
-#include "frame/frame.h"
 #include "music/player.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
+#include "reader/highlight.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/side_screens.h"
 #include "reader/texts.h"
 #include "reader/viewer.h"
@@ -17,10 +18,6 @@
 namespace reader {
 
 namespace {
-
-constexpr uint8_t kScanF1 = 0x3B, kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF10 = 0x44;
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
-constexpr uint8_t kScanHome = 0x47, kScanEnd = 0x4F, kScanPgUp = 0x49, kScanPgDn = 0x51;
 
 uint8_t read_char(Program& p) {
   pc::Regs r;
@@ -58,18 +55,6 @@ int64_t last_in_column(const Program& p, uint32_t first) {
   return -1;
 }
 
-// A page change by key: the new page drawn from the store with its first entry lit.
-void turn_to(Program& p, uint8_t page) {
-  p.reader.contents_page = page;
-  drawing(p, [&] {
-    display::remove_contents_bar(p);
-    display::restore_upper_screen(p);
-    draw_contents_page(p);
-    highlight_first_entry(p);
-  });
-  update_page_buttons(p);
-}
-
 void act_on_scan(Program& p, uint8_t scan) {
   if (handle_music_key(p, scan)) return;
   ReaderState& r = p.reader;
@@ -97,7 +82,8 @@ void act_on_scan(Program& p, uint8_t scan) {
       }
       if (selectable(p, e + 20)) return move_highlight(p, uint16_t(e + 20));
       if (int64_t f = first_in_column(p, first + 20); f >= 0) return move_highlight(p, uint16_t(f));
-      if (r.contents_page < r.last_contents_page) turn_to(p, uint8_t(r.contents_page + 4));
+      if (r.contents_page < r.last_contents_page)
+        turn_contents_by_key(p, uint8_t(r.contents_page + 4));
       return;
     case kScanLeft:
       if (!in_right_column(p)) {
@@ -106,13 +92,13 @@ void act_on_scan(Program& p, uint8_t scan) {
       }
       if (e > 20 && selectable(p, int64_t(e) - 20)) return move_highlight(p, uint16_t(e - 20));
       if (int64_t f = first_in_column(p, first); f >= 0) return move_highlight(p, uint16_t(f));
-      if (r.contents_page != 0) turn_to(p, uint8_t(r.contents_page - 4));
+      if (r.contents_page != 0) turn_contents_by_key(p, uint8_t(r.contents_page - 4));
       return;
     case kScanEnd:
-      if (r.contents_page != r.last_contents_page) turn_to(p, r.last_contents_page);
+      if (r.contents_page != r.last_contents_page) turn_contents_by_key(p, r.last_contents_page);
       return;
     case kScanHome:
-      if (r.contents_page != 0) turn_to(p, 0);
+      if (r.contents_page != 0) turn_contents_by_key(p, 0);
       return;
     case kScanPgUp: {
       int64_t f = first_in_column(p, e - uint32_t(row_of(p, e)));
@@ -128,13 +114,6 @@ void act_on_scan(Program& p, uint8_t scan) {
   }
 }
 
-MouseReading read_mouse(Program& p) {
-  pc::Regs r;
-  r.ax = 0x0003;
-  p.m.intr(0x33, r);
-  return {r.bx, uint16_t(r.cx / 2), uint16_t(r.dx / 2)};
-}
-
 // The hover of the contents page and of the export chooser.
 void hover(Program& p, const MouseReading& m, bool any_x) {
   ReaderState& r = p.reader;
@@ -146,6 +125,13 @@ void hover(Program& p, const MouseReading& m, bool any_x) {
 }
 
 }  // namespace
+
+MouseReading read_mouse(Program& p) {
+  pc::Regs r;
+  r.ax = 0x0003;
+  p.m.intr(0x33, r);
+  return {r.bx, uint16_t(r.cx / 2), uint16_t(r.dx / 2)};
+}
 
 bool key_waiting(Program& p) {
   pc::Regs r;
@@ -180,7 +166,7 @@ void open_highlighted_entry(Program& p) {
   const uint16_t e = p.reader.highlight_entry;
   if (entry_kind(p, e) == 2) {
     view_picture(p, e);
-    drawing(p, [&] { display::draw_contents_bar(p); });
+    drawing(p, [&] { draw_contents_bar(p); });
     update_page_buttons(p);
     return;
   }
@@ -189,7 +175,7 @@ void open_highlighted_entry(Program& p) {
   drawing(p, [&] {
     display::restore_upper_screen(p);
     draw_contents_page(p);
-    display::draw_contents_bar(p);
+    draw_contents_bar(p);
   });
   update_page_buttons(p);
 }
@@ -198,7 +184,7 @@ void move_highlight(Program& p, uint16_t t) {
   display::hide_pointer(p);
   display::remove_contents_bar(p);
   p.reader.highlight_entry = t;
-  display::draw_contents_bar(p);
+  draw_contents_bar(p);
   display::save_pointer_background(p);
   display::hide_pointer(p);
 }
@@ -210,7 +196,7 @@ void handle_contents_key(Program& p) {
     if (k.ch == 0x0D)
       open_highlighted_entry(p);
     else if (k.ch == 0x1B)
-      frame::shut_down(p);
+      quit(p);
     else if (k.ch == 0)
       act_on_scan(p, k.scan);
   }

@@ -4,9 +4,17 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace reader {
+
+// A right click: a button state of exactly 2.
+inline constexpr uint16_t kRightClick = 2;
+
+// The BIOS scan codes of the keys the reader knows.
+inline constexpr uint8_t kScanF1 = 0x3B, kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF10 = 0x44;
+inline constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
+inline constexpr uint8_t kScanHome = 0x47, kScanEnd = 0x4F, kScanPgUp = 0x49, kScanPgDn = 0x51;
 
 struct MouseReading {
   uint16_t buttons = 0;
@@ -30,6 +38,8 @@ void mouse_setup(Program& p);
 void mouse_restore(Program& p);
 // The ranges and sensitivity mouse_setup sets, set again after a mode change.
 void mouse_set_ranges(Program& p);
+// INT 33h function 3: the buttons and the halved position.
+MouseReading read_mouse(Program& p);
 MouseReading poll_mouse_plain(Program& p);
 MouseReading poll_mouse_hover(Program& p);
 MouseReading poll_mouse_export(Program& p);

@@ -2,15 +2,16 @@
 #include "reader/main_menu.h"
 
 #include "display/buttons.h"
-#include "display/highlight_bars.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/frame.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
+#include "reader/highlight.h"
 #include "reader/input.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/side_screens.h"
 #include "reader/viewer.h"
 
@@ -18,27 +19,15 @@ namespace reader {
 
 namespace {
 
-constexpr uint16_t kRightClick = 2;
-
-void show_page(Program& p, uint8_t page) {
-  p.reader.contents_page = page;
-  drawing(p, [&] { display::restore_upper_screen(p); });
-  update_page_buttons(p);
-  drawing(p, [&] {
-    draw_contents_page(p);
-    highlight_first_entry(p);
-  });
-}
-
 void previous_page(Program& p, uint16_t buttons) {
   if (p.reader.contents_page == 0) return;
-  show_page(p, buttons == kRightClick ? 0 : uint8_t(p.reader.contents_page - 4));
+  turn_contents_by_button(p, buttons == kRightClick ? 0 : uint8_t(p.reader.contents_page - 4));
 }
 
 void next_page(Program& p, uint16_t buttons) {
   if (p.reader.contents_page >= p.reader.last_contents_page) return;
-  show_page(p, buttons == kRightClick ? p.reader.last_contents_page
-                                      : uint8_t(p.reader.contents_page + 4));
+  turn_contents_by_button(p, buttons == kRightClick ? p.reader.last_contents_page
+                                                    : uint8_t(p.reader.contents_page + 4));
 }
 
 void open_entry(Program& p, uint16_t e) {
@@ -60,12 +49,12 @@ void dispatch_click(Program& p, const MouseReading& m) {
   if (!button) return;
   switch (*button) {
     case display::kColorButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       cycle_text_colour(p);
       drawing(p, [&] {
         display::restore_upper_screen(p);
         draw_contents_page(p);
-        display::draw_contents_bar(p);
+        draw_contents_bar(p);
       });
       return;
     case display::kPrevButton:
@@ -76,25 +65,25 @@ void dispatch_click(Program& p, const MouseReading& m) {
       display::draw_button(p, *button, display::Look::kPressed);
       if (p.reader.contents_page < p.reader.last_contents_page) next_page(p, m.buttons);
       return;
-    case display::kBackButton: press_animation(p, int(*button)); return;
+    case display::kBackButton: press_animation(p, *button); return;
     case display::kMusicButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       music_chooser(p);
       return;
     case display::kSaveButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       drawing(p, [&] { display::remove_contents_bar(p); });
       export_chooser(p);
       return;
-    case display::kDosButton: press_animation(p, int(*button)); frame::shut_down(p);
+    case display::kDosButton: press_animation(p, *button); quit(p);
   }
 }
 
 }  // namespace
 
-void press_animation(Program& p, int button) {
-  display::draw_button(p, display::ButtonId(button), display::Look::kPressed);
-  display::draw_button(p, display::ButtonId(button), display::Look::kRaised);
+void press_animation(Program& p, display::ButtonId button) {
+  display::draw_button(p, button, display::Look::kPressed);
+  display::draw_button(p, button, display::Look::kRaised);
 }
 
 void main_menu_loop(Program& p) {

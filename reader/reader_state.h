@@ -13,6 +13,7 @@ struct ReaderState {
   uint16_t highlight_entry = 0;      // entry number of the highlighted line
   uint16_t highlight_column_x = 10;  // 10 left column, 320 right column
   uint8_t article_page = 0;          // 2 x the index of the shown article page
+  uint8_t last_article_page = 0;     // 2 x the index of the last page; set by load_article
   uint8_t text_colour = 4;           // palette index of normal text
   uint8_t colour_index = 1;          // position 1 to 4 in the colour cycle
   uint8_t in_viewer = 0;

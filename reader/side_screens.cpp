@@ -4,28 +4,27 @@
 #include <cstring>
 
 #include "archive/export.h"
+#include "base/timed_wait.h"
 #include "display/buttons.h"
-#include "display/highlight_bars.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/frame.h"
 #include "music/player.h"
 #include "reader/article_page.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
 #include "reader/glyphs.h"
+#include "reader/highlight.h"
 #include "reader/input.h"
 #include "reader/main_menu.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/texts.h"
 
 namespace reader {
 
 namespace {
-
-constexpr uint16_t kRightClick = 2;
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50;
 
 bool row_choosable(int row) {
   return row >= 0 && row < int(texts::kListRowFlags.size()) &&
@@ -46,8 +45,8 @@ void move_list_bar(Program& p, uint8_t& chooser_row, int row) {
 }
 
 // Returns true when the chooser is to be left.
-bool choose(Program& p, uint8_t chooser_row, uint8_t first_row) {
-  int item = int(chooser_row) - first_row;
+bool choose(Program& p, uint8_t chooser_row, uint8_t first_chooser_row) {
+  int item = int(chooser_row) - first_chooser_row;
   if (p.frame.music_wanted == 1) {
     music::stop_music(p);
     if (item != 2) music::start_music(p, item == 0 ? texts::kModule1 : texts::kModule2);
@@ -74,17 +73,18 @@ void music_chooser(Program& p) {
   });
   const auto& menu = p.issue.music_menu_text;
   draw_menu_text(p, menu.data(), menu.size(), 100, 100);
-  uint8_t first_row = 0;
-  while (first_row < texts::kListRowFlags.size() && texts::kListRowFlags[first_row] == 0)
-    ++first_row;
-  uint8_t chooser_row = first_row;
+  uint8_t first_chooser_row = 0;
+  while (first_chooser_row < texts::kListRowFlags.size() &&
+         texts::kListRowFlags[first_chooser_row] == 0)
+    ++first_chooser_row;
+  uint8_t chooser_row = first_chooser_row;
   drawing(p, [&] { display::draw_list_bar(p, chooser_row); });
 
   for (bool leave = false; !leave;) {
     if (key_waiting(p)) {
       Key k = read_key(p);
       if (k.ch == 0x0D)
-        leave = choose(p, chooser_row, first_row);
+        leave = choose(p, chooser_row, first_chooser_row);
       else if (k.ch == 0x1B)
         leave = true;
       else if (k.ch == 0 && k.scan == kScanDown && row_choosable(chooser_row + 1))
@@ -93,16 +93,16 @@ void music_chooser(Program& p) {
         move_list_bar(p, chooser_row, chooser_row - 1);
       continue;
     }
-    MouseReading m = display::track_list_bar(p, chooser_row, texts::kListRowFlags);
+    MouseReading m = track_list_bar(p, chooser_row, texts::kListRowFlags);
     if (m.buttons == 0) continue;
     if (m.buttons == kRightClick) {
       leave = true;
     } else if (m.x > 200 && m.x <= 470 && m.y > 235 && m.y <= 280) {
-      leave = choose(p, chooser_row, first_row);
+      leave = choose(p, chooser_row, first_chooser_row);
     } else if (auto b = button_at(m.x, m.y);
                b && *b != display::kPrevButton && *b != display::kNextButton) {
-      press_animation(p, int(*b));
-      if (*b == display::kDosButton) frame::shut_down(p);
+      press_animation(p, *b);
+      if (*b == display::kDosButton) quit(p);
       if (*b == display::kMusicButton) leave = true;
     }
   }
@@ -111,7 +111,7 @@ void music_chooser(Program& p) {
     draw_contents_page(p);
   });
   update_page_buttons(p);
-  drawing(p, [&] { display::draw_contents_bar(p); });
+  drawing(p, [&] { draw_contents_bar(p); });
 }
 
 void export_chooser(Program& p) {
@@ -139,22 +139,15 @@ void export_chooser(Program& p) {
       display::draw_button(p, *b, display::Look::kPressed);
       bool next = *b == display::kNextButton;
       if (next ? r.contents_page < r.last_contents_page : r.contents_page != 0) {
-        if (next)
-          r.contents_page = right ? r.last_contents_page : uint8_t(r.contents_page + 4);
-        else
-          r.contents_page = right ? 0 : uint8_t(r.contents_page - 4);
-        update_page_buttons(p);
-        drawing(p, [&] {
-          display::restore_upper_screen(p);
-          draw_contents_page(p);
-          highlight_first_entry(p);
-        });
+        turn_contents_in_export_chooser(
+            p, next ? (right ? r.last_contents_page : uint8_t(r.contents_page + 4))
+                    : (right ? 0 : uint8_t(r.contents_page - 4)));
       }
     } else if (*b == display::kDosButton) {
-      press_animation(p, int(*b));
-      frame::shut_down(p);
+      press_animation(p, *b);
+      quit(p);
     } else if (*b == display::kSaveButton) {
-      press_animation(p, int(*b));
+      press_animation(p, *b);
       drawing(p, [&] {
         display::remove_contents_bar(p);
         highlight_first_entry(p);
@@ -184,7 +177,7 @@ void boss_screen(Program& p) {
     draw_article_page(p);
   } else {
     draw_contents_page(p);
-    display::draw_contents_bar(p);
+    draw_contents_bar(p);
   }
   display::save_pointer_background(p);
   display::screen_on(p);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The music chooser, the export chooser and the boss screen.
 #pragma once
-#include "frame/program.h"
+#include "base/program.h"
 
 namespace reader {
 

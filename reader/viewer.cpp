@@ -3,43 +3,27 @@
 
 #include "archive/article.h"
 #include "archive/load_picture.h"
+#include "base/dos_calls.h"
 #include "display/buttons.h"
 #include "display/palette.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/dos_calls.h"
-#include "frame/frame.h"
 #include "reader/article_page.h"
 #include "reader/button_hits.h"
 #include "reader/contents.h"
 #include "reader/drawing.h"
 #include "reader/input.h"
 #include "reader/main_menu.h"
+#include "reader/page_turns.h"
+#include "reader/quit.h"
 #include "reader/side_screens.h"
 
 namespace reader {
 
 namespace {
 
-constexpr uint16_t kRightClick = 2;
-constexpr uint8_t kScanF10 = 0x44, kScanLeft = 0x4B, kScanRight = 0x4D, kScanHome = 0x47,
-                  kScanEnd = 0x4F;
-
 uint8_t last_page(const Program& p) {
-  return p.archive.last_article_page;
-}
-
-void redraw_page(Program& p) {
-  drawing(p, [&] {
-    display::restore_upper_screen(p);
-    draw_article_page(p);
-  });
-}
-
-void show_article_page(Program& p, uint8_t page) {
-  p.reader.article_page = page;
-  update_article_page_buttons(p);
-  redraw_page(p);
+  return p.reader.last_article_page;
 }
 
 // Returns false when the viewer is to be left.
@@ -55,35 +39,28 @@ bool act_on_key(Program& p, const Key& k) {
     case kScanF10: boss_screen(p); break;
     case kScanRight:
       if (r.article_page < last_page(p))
-        show_article_page(p, uint8_t(r.article_page + 2));
+        turn_article_page(p, uint8_t(r.article_page + 2));
       else
         update_article_page_buttons(p);
       break;
     case kScanLeft:
       if (r.article_page != 0)
-        show_article_page(p, uint8_t(r.article_page - 2));
+        turn_article_page(p, uint8_t(r.article_page - 2));
       else
         update_article_page_buttons(p);
       break;
     case kScanHome:
       if (r.article_page != 0)
-        show_article_page(p, 0);
+        turn_article_page(p, 0);
       else
         update_article_page_buttons(p);
       break;
     case kScanEnd:
-      if (r.article_page != last_page(p)) show_article_page(p, last_page(p));
+      if (r.article_page != last_page(p)) turn_article_page(p, last_page(p));
       break;
     default: break;
   }
   return true;
-}
-
-void zone_turn(Program& p, uint8_t page) {
-  p.reader.article_page = page;
-  drawing(p, [&] { display::restore_upper_screen(p); });
-  update_article_page_buttons(p);
-  drawing(p, [&] { draw_article_page(p); });
 }
 
 // Returns false when the viewer is to be left.
@@ -91,12 +68,12 @@ bool act_on_click(Program& p, const MouseReading& m) {
   ReaderState& r = p.reader;
   const bool right = m.buttons == kRightClick;
   if (m.y >= 100 && m.y <= 400 && m.x <= 10) {
-    if (r.article_page != 0) zone_turn(p, right ? 0 : uint8_t(r.article_page - 2));
+    if (r.article_page != 0) turn_article_page_by_zone(p, right ? 0 : uint8_t(r.article_page - 2));
     return true;
   }
   if (m.y >= 100 && m.y <= 400 && m.x >= 620) {
     if (r.article_page != last_page(p))
-      zone_turn(p, right ? last_page(p) : uint8_t(r.article_page + 2));
+      turn_article_page_by_zone(p, right ? last_page(p) : uint8_t(r.article_page + 2));
     return true;
   }
   if (m.y <= 400) return !right;  // the text area: a right click goes back
@@ -106,21 +83,21 @@ bool act_on_click(Program& p, const MouseReading& m) {
     case display::kNextButton:
       display::draw_button(p, *button, display::Look::kPressed);
       if (r.article_page < last_page(p))
-        show_article_page(p, right ? last_page(p) : uint8_t(r.article_page + 2));
+        turn_article_page(p, right ? last_page(p) : uint8_t(r.article_page + 2));
       return true;
     case display::kPrevButton:
       display::draw_button(p, *button, display::Look::kPressed);
-      if (r.article_page != 0) show_article_page(p, right ? 0 : uint8_t(r.article_page - 2));
+      if (r.article_page != 0) turn_article_page(p, right ? 0 : uint8_t(r.article_page - 2));
       return true;
-    case display::kBackButton: press_animation(p, int(*button)); return false;
+    case display::kBackButton: press_animation(p, *button); return false;
     case display::kColorButton:
-      press_animation(p, int(*button));
+      press_animation(p, *button);
       cycle_text_colour(p);
-      redraw_page(p);
+      redraw_article_page(p);
       return true;
-    case display::kDosButton: press_animation(p, int(*button)); frame::shut_down(p);
     case display::kMusicButton:
     case display::kSaveButton: return true;  // neither works in the viewer
+    case display::kDosButton: press_animation(p, *button); quit(p);
   }
   return true;
 }

@@ -13,6 +13,8 @@
 #include <random>
 
 #include "archive/load_picture.h"
+#include "base/program.h"
+#include "base/xms.h"
 #include "dcl/implode.h"
 #include "display/frame_geometry.h"
 #include "display/palette.h"
@@ -20,8 +22,7 @@
 #include "display/pointer_images.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/program.h"
-#include "frame/xms.h"
+#include "frame/frame.h"
 #include "pc/standard_pc.h"
 
 namespace {
@@ -74,7 +75,7 @@ struct Stand {
     p->reader.mouse_present = 1;
     display::set_video_mode(*p, 2);
     frame::xms_init(*p);
-    display::store_screen(*p);
+    frame::store_interface_screen(*p);
   }
   std::filesystem::path dir;
   std::unique_ptr<pc::Machine> m;

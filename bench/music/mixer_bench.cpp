@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "music/sb_mixer.h"
 #include "music/sb_output.h"
 #include "music/sb_tables.h"

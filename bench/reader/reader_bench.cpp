@@ -8,10 +8,11 @@
 #include <memory>
 
 #include "archive/article.h"
+#include "base/program.h"
+#include "base/xms.h"
 #include "display/screen_store.h"
 #include "display/video_mode.h"
-#include "frame/program.h"
-#include "frame/xms.h"
+#include "frame/frame.h"
 #include "pc/standard_pc.h"
 #include "reader/article_page.h"
 #include "reader/contents.h"
@@ -36,7 +37,7 @@ struct Stand {
     display::query_vesa_window_factor(*p);
     display::set_video_mode(*p, 2);
     frame::xms_init(*p);
-    display::store_screen(*p);
+    frame::store_interface_screen(*p);
     reader::mouse_setup(*p);
     display::restore_screen(*p);
     reader::build_column_starts(*p);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "music/player.h"
 #include "pc/dos/dos_services.h"
 #include "pc/standard_pc.h"

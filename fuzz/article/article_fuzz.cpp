@@ -54,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const auto& a = p.archive;
   if (a.text_buffer[a.text_sink.write_position] != 0) __builtin_trap();
-  if (a.last_article_page / 2 >= archive::kPageStarts) __builtin_trap();
-  for (std::size_t i = 1; i <= a.last_article_page / 2u; ++i)
+  if (p.reader.last_article_page / 2 >= archive::kPageStarts) __builtin_trap();
+  for (std::size_t i = 1; i <= p.reader.last_article_page / 2u; ++i)
     if (a.page_starts[i] <= a.page_starts[i - 1] || a.page_starts[i] > a.text_sink.write_position)
       __builtin_trap();
 
   constexpr uint8_t kFill = 0xC3;
   fuzz::fill_vram_from(*rig.vga, display::kFrameBytes, kFill);
-  for (unsigned page = 0; page <= a.last_article_page; page += 2) {
+  for (unsigned page = 0; page <= p.reader.last_article_page; page += 2) {
     p.reader.article_page = uint8_t(page);
     reader::draw_article_page(p);
   }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "music/detect_env.h"
 #include "music/player.h"
 #include "pc/layout.h"

@@ -5,8 +5,8 @@
 // file, and the stop and shutdown put back every interrupt vector.
 #include <memory>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "music/module_image.h"
 #include "music/player.h"
 #include "pc/layout.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "music/module_image.h"
 #include "music/player.h"
 #include "pc/machine.h"

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
   static const data::IssueData issue;
   fuzz::ProgramRig rig(data[0] % 23, issue);
-  archive::CelSinkState& cel = rig.p->display.cel;
+  display::CelSinkState& cel = rig.p->display.cel;
   cel = {};
   cel.cel_x = uint16_t(data[1] | data[2] << 8);  // text lines may run far to the right
   cel.cel_y = uint16_t(data[3] % 2 ? data[4] : data[4] * 2);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   rig.p->display.planar = {};
   const fuzz::CallSizes calls = fuzz::take_call_sizes(data, size);
   fuzz::feed_in_calls(*rig.p, archive::write_planar_sink, calls, data, size);
-  const archive::PlanarSinkState& s = rig.p->display.planar;
+  const display::PlanarSinkState& s = rig.p->display.planar;
   if (s.plane_offset > archive::kPlaneBytes || s.plane_mask == 0 || s.plane_mask > 8)
     __builtin_trap();
   return 0;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/program.h"
 #include "data/issue_data.h"
 #include "frame/entry.h"
-#include "frame/program.h"
 #include "host/common/options.h"
 #include "host/common/run_program.h"
 #include "host/web/browser_page.h"

@@ -104,7 +104,7 @@ TEST_P(ArchiveArticleLoad, PageIndex) {
   EXPECT_EQ(a.text_buffer[kept], 0) << "NUL after the text, inside the buffer";
   EXPECT_EQ(a.text_sink.byte_total, c.text.size() + 1);
   EXPECT_EQ(a.text_sink.cut, c.cut);
-  EXPECT_EQ(a.last_article_page, c.last_article_page);
+  EXPECT_EQ(p->reader.last_article_page, c.last_article_page);
   EXPECT_EQ(a.pages_cut, c.pages_cut);
   for (std::size_t i = 0; i < c.first_pages.size(); ++i)
     EXPECT_EQ(a.page_starts[i], c.first_pages[i]) << "page " << i;
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ArchiveArticleLoad, testing::ValuesIn(article_ca
 TEST(ArchiveArticleLoadFixture, FortyLineArticleOfTheFixture) {
   FixturePc pc;
   archive::load_article(*pc.p, pc.p->issue.entry_offsets[5]);
-  EXPECT_EQ(pc.p->archive.last_article_page, 4);
+  EXPECT_EQ(pc.p->reader.last_article_page, 4);
   EXPECT_EQ(pc.p->archive.text_sink.byte_total,
             fixture_issue().entries[1].payload.bytes.size() + 1);
   EXPECT_EQ(pc.p->archive.text_buffer[pc.p->archive.page_starts[2]], 0x1A)
@@ -131,13 +131,13 @@ TEST(ArchiveArticleLoadFixture, FortyLineArticleOfTheFixture) {
 TEST(ArchiveArticleLoadFixture, MissingProgramFileLeavesAnEmptyText) {
   FixturePc pc;
   archive::load_article(*pc.p, pc.p->issue.entry_offsets[5]);
-  ASSERT_EQ(pc.p->archive.last_article_page, 4);
+  ASSERT_EQ(pc.p->reader.last_article_page, 4);
   std::filesystem::remove(pc.dir.path / "MP#64.EXE");
   pc.m->trace.clear();
   archive::load_article(*pc.p, pc.p->issue.entry_offsets[2]);
   EXPECT_EQ(pc.p->archive.text_buffer[0], 0);
   EXPECT_EQ(pc.p->archive.text_sink.byte_total, 1u);
-  EXPECT_EQ(pc.p->archive.last_article_page, 0);
+  EXPECT_EQ(pc.p->reader.last_article_page, 0);
   EXPECT_EQ(pc.p->archive.page_starts, (std::array<uint16_t, archive::kPageStarts>{}));
   EXPECT_EQ(dos_calls(pc.m->trace), std::vector<std::string>{"3d MP#64.EXE"});
 }

@@ -79,7 +79,7 @@ TEST(ArchiveStream, EveryStreamComesBackWholeInFullWindows) {
     for (std::size_t i = 0; i + 1 < g_captured.calls.size(); ++i)
       EXPECT_EQ(g_captured.calls[i], 4096u);
     EXPECT_EQ(g_captured.calls.back(), n % 4096);
-    EXPECT_EQ(pc.p->archive.input_handle, archive::kNoHandle) << "closed after the stream";
+    EXPECT_EQ(pc.p->archive.input_handle, frame::dos::kFailed) << "closed after the stream";
   }
 }
 
@@ -225,6 +225,36 @@ TEST(ArchiveStream, MissingProgramFileReadsNothingThroughTheFailedHandle) {
     run(pc, c);
     EXPECT_TRUE(g_captured.calls.empty()) << "the sink stays as the loader prepared it";
     EXPECT_EQ(dos_calls(pc.m->trace), std::vector<std::string>{"3d MP#64.EXE"});
+  }
+}
+
+// The loaders' own steps stand where the stream's DOS calls leave room for
+// them: `opened` between the open and the seeks, and only after an open that
+// worked; `positioned` after the seeks, before the first read, either way.
+TEST(ArchiveStream, LoaderStepsRunBetweenTheCallsTheyBelongTo) {
+  for (const bool file_there : {true, false}) {
+    SCOPED_TRACE(file_there ? "program file there" : "program file missing");
+    FixturePc pc;
+    if (!file_there) std::filesystem::remove(pc.dir.path / "MP#64.EXE");
+    g_captured = {};
+    pc.m->trace.clear();
+    std::vector<std::string> opened_after, positioned_after;
+    const archive::StreamSteps steps{
+        .opened = [&] { opened_after = dos_calls(pc.m->trace); },
+        .positioned = [&] { positioned_after = dos_calls(pc.m->trace); }};
+    const int result =
+        archive::read_stream(*pc.p, uint32_t(pc.p->issue.block_table[6]), kCaptureSink, steps);
+    if (file_there) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(opened_after, std::vector<std::string>{"3d MP#64.EXE"});
+      EXPECT_EQ(positioned_after, (std::vector<std::string>{"3d MP#64.EXE", "42", "42"}));
+      EXPECT_EQ(g_captured.bytes, fixture_issue().blocks[6].bytes);
+    } else {
+      EXPECT_EQ(result, -1);
+      EXPECT_TRUE(opened_after.empty()) << "not run: nothing opened";
+      EXPECT_EQ(positioned_after, std::vector<std::string>{"3d MP#64.EXE"});
+      EXPECT_TRUE(g_captured.calls.empty());
+    }
   }
 }
 

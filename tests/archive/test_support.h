@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "archive/sink.h"
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "pc/machine.h"
 #include "tools/pack/issue.h"
 #include "tools/pack/layout.h"

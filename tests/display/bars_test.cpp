@@ -4,6 +4,7 @@
 
 #include "display/highlight_bars.h"
 #include "display/window_walk.h"
+#include "reader/highlight.h"
 #include "tests/display/display_rig.h"
 
 namespace display_test {
@@ -50,7 +51,7 @@ TEST_P(ContentsBarDraw, RecoloursItsAreaAndRemovesCleanly) {
   rig.p->reader.highlight_entry = c.entry;
   rig.p->reader.contents_page = uint8_t(4 * (c.entry / 40));
   rig.p->reader.text_colour = c.text_colour;
-  display::draw_contents_bar(*rig.p);
+  reader::draw_contents_bar(*rig.p);
   EXPECT_EQ(rig.p->reader.contents_page, uint8_t(4 * (c.entry / 40))) << "no page change";
   const display::BarPlace at = display::contents_bar_place(c.entry);
   EXPECT_EQ(rig.p->reader.highlight_column_x, at.x);
@@ -79,7 +80,7 @@ TEST(ContentsBar, AnotherPageIsDrawnFirstAndAHeadingPassesTheBarOn) {
   rig.issue.entry_kinds[81] = 0;
   rig.p->reader.contents_page = 0;
   rig.p->reader.highlight_entry = 80;
-  display::draw_contents_bar(*rig.p);
+  reader::draw_contents_bar(*rig.p);
   EXPECT_EQ(rig.p->reader.contents_page, 8);
   EXPECT_EQ(rig.p->reader.highlight_entry, 82);
 }

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/xms.h"
 #include "dcl/implode.h"
 #include "display/palette.h"
 #include "display/window_walk.h"
-#include "frame/xms.h"
+#include "frame/frame.h"
 #include "pc/video/vga.h"
 #include "tests/display/display_rig.h"
 
@@ -71,7 +72,7 @@ struct StoreRig {
   void start() {
     rig->enter_mode();
     xms_version = frame::xms_init(*rig->p);
-    display::store_screen(*rig->p);
+    frame::store_interface_screen(*rig->p);
   }
   Program& p() { return *rig->p; }
 

@@ -47,7 +47,7 @@ TEST_P(CelSink, DrawsWhatFitsAndKeepsTransparentPixels) {
   for (uint32_t i = 0; i < background.size(); ++i) rig.fill_vram(i, 1, background[i]);
 
   const std::vector<uint8_t> s = cel_image(c.width, c.height, c.extra);
-  archive::CelSinkState& st = rig.p->display.cel;
+  display::CelSinkState& st = rig.p->display.cel;
   st = {};
   st.cel_x = c.x;
   st.cel_y = c.y;

@@ -60,7 +60,7 @@ class FixturePictures : public testing::TestWithParam<int> {};
 
 TEST_P(FixturePictures, InterfaceFromTheScreenStoreAndBothPictureSizesEqualTheirPcxFiles) {
   const int code = GetParam();
-  const uint16_t mode = display::kModeTable[size_t(code)][0];
+  const uint16_t mode = display::kModeTable[size_t(code)].mode640x480;
   const std::string config = {char(code), '\x00', char(mode & 0xFF), char(mode >> 8),
                               char(frame::kHiddenPageUnlock)};
   const DecodedPcx interface = e2e::decode_pcx_file(kFixture + "/screens/interface.pcx");

@@ -188,7 +188,7 @@ TEST_P(CelRoundTrip, TheSinkDrawsTheKitsPortraitOverAPicture) {
   RIG_READY(rig);
   rig.enter_mode();
   show_pcx(rig, kit::encode_pcx(background));
-  archive::CelSinkState& st = rig.p->display.cel;
+  display::CelSinkState& st = rig.p->display.cel;
   st = {};
   st.cel_x = c.x;
   st.cel_y = c.y;

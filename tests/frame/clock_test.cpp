@@ -6,8 +6,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "base/program.h"
 #include "frame/frame.h"
-#include "frame/program.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/program.h"
 #include "frame/frame.h"
-#include "frame/program.h"
 #include "pc/standard_pc.h"
 #include "pc/video/vesa_chip.h"
 #include "pc/video/vga.h"

@@ -4,8 +4,8 @@
 // the interrupt vectors and the mask as it found them.
 #include <gtest/gtest.h>
 
+#include "base/program.h"
 #include "frame/frame.h"
-#include "frame/program.h"
 #include "pc/io_bus.h"
 #include "pc/standard_pc.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "pc/machine.h"
 #include "tools/s3m/s3m_writer.h"
 

@@ -104,12 +104,15 @@ TEST(sound_sb, VolumeAndPanTables) {
     EXPECT_EQ(c.volume_table[64][size_t(b)], b);
     EXPECT_EQ(c.volume_table[0][size_t(b)], 128);
     EXPECT_EQ(c.volume_table[32][size_t(b)], (b * 32 >> 6) + 64);
-    EXPECT_EQ(c.pan_table[0][size_t(b)][0], b) << "pan 0: the first channel";
-    EXPECT_EQ(c.pan_table[0][size_t(b)][1], 128);
-    EXPECT_EQ(c.pan_table[15][size_t(b)][0], 128);
-    EXPECT_EQ(c.pan_table[15][size_t(b)][1], b);
-    EXPECT_EQ(c.pan_table[7][size_t(b)][0], (b * 36 >> 6) + 128 - 72);  // level 8: c = 36
-    EXPECT_EQ(c.pan_table[7][size_t(b)][1], (b * 32 >> 6) + 128 - 64);  // level 7: c = 32
+    // The first channel in the low half, the second in the high half.
+    const auto first = [&](int pan) { return int(c.pan_pairs[size_t(pan)][size_t(b)] & 0xFFFF); };
+    const auto second = [&](int pan) { return int(c.pan_pairs[size_t(pan)][size_t(b)] >> 16); };
+    EXPECT_EQ(first(0), b) << "pan 0: the first channel";
+    EXPECT_EQ(second(0), 128);
+    EXPECT_EQ(first(15), 128);
+    EXPECT_EQ(second(15), b);
+    EXPECT_EQ(first(7), (b * 36 >> 6) + 128 - 72);   // level 8: c = 36
+    EXPECT_EQ(second(7), (b * 32 >> 6) + 128 - 64);  // level 7: c = 32
   }
 }
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "tools/s3m/s3m_writer.h"

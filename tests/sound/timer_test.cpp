@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "music/player.h"
 #include "music/processor_timing.h"
 #include "music/timer_irq.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "display/pointer_images.h"
 #include "tools/kit/cel.h"
 #include "tools/kit/draw.h"
 
@@ -121,19 +122,6 @@ IndexedImage pressed(IndexedImage img, bool colour_button) {
   return img;
 }
 
-using Rows = std::array<const char*, 16>;
-std::array<uint8_t, 256> from_rows(const Rows& rows, const std::string& codes,
-                                   const std::vector<uint8_t>& values) {
-  std::array<uint8_t, 256> out{};
-  for (size_t y = 0; y < 16; ++y)
-    for (size_t x = 0; x < 16; ++x) {
-      const char ch = rows[y][x];
-      const auto at = codes.find(ch);
-      out[y * 16 + x] = at == std::string::npos ? 0 : values[at];
-    }
-  return out;
-}
-
 }  // namespace
 
 Palette interface_fixed_palette(std::array<bool, 256>& fixed) {
@@ -189,49 +177,26 @@ std::array<uint8_t, 768> main_palette_of(const Palette& picture_palette) {
 }
 
 std::array<std::array<uint8_t, 256>, 4> make_pointer_images() {
-  const Rows arrow = {
-      "oo..............", "o#oo............", "o###oo..........", "o#####oo........",
-      "o#######oo......", "o#########oo....", "oooo##oooooooo..", "....o##o........",
-      ".....o##o.......", "oooooooooooooooo", "################", "................",
-      "................", "................", "................", "................"};
-  const Rows next = {
-      "................", "................", "o..o.ooo.o.o.ooo", "o..o.o...o.o..o.",
-      "o..o.o...o.o..o.", "oo.o.o...o.o..o.", "oo.o.o...o.o..o.", "oo.o.oo...o...o.",
-      "o.oo.o...o.o..o.", "o.oo.o...o.o..o.", "o.oo.o...o.o..o.", "o..o.o...o.o..o.",
-      "o..o.ooo.o.o..o.", "................", "................", "................"};
-  const Rows prev = {
-      "................", "................", "oo..oo..ooo.o.o.", "o.o.o.o.o...o.o.",
-      "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.", "o.o.o.o.o...o.o.", "oo..oo..oo..o.o.",
-      "o...o.o.o...o.o.", "o...o.o.o...o.o.", "o...o.o.o...o.o.", "o...o.o.o....o..",
-      "o...o.o.ooo..o..", "................", "................", "................"};
-  const Rows save = {
-      "gggggggggggggggg", "gkkkkkkkkkgggggg", "gkwkwkwwkkgggggg", "gkwwwkwkkkgggggg",
-      "gkkkkkkkkkgggg..", "gggggggggggggggg", "ggggggg..ggggggg", "gggggg....gggggg",
-      "gggggg....gggggg", "ggggggg..ggggggg", "gggggggggggggggg", "ggggggg..ggggggg",
-      "ggggggg..ggggggg", "ggggggg..ggggggg", "ggggggg..ggggggg", "gggggggggggggggg"};
-  const std::vector<uint8_t> values = {colour::kPointerOutline, colour::kPointerFill,
-                                       colour::kSaveBody, colour::kSaveLabel, colour::kSaveLetters};
-  std::array<uint8_t, 256> arrow_image = from_rows(arrow, "o#gkw", values);
-  // The logo band's letters: M and P in one-pixel strokes on rows 11 to 15,
-  // outlined where a stroke touches, between columns 2 and 12.
-  const char* letters[5] = {"#...#.##.", "##.##.#.#", "#.#.#.##.", "#...#.#..", "#...#.#.."};
-  auto stroke = [&](int x, int y) {
-    return y >= 0 && y < 5 && x >= 0 && x < 9 && letters[y][x] == '#';
-  };
-  for (int y = 11; y < 16; ++y)
-    for (int x = 2; x <= 12; ++x) {
-      const int lx = x - 3, ly = y - 11;
-      uint8_t v = 0;
-      if (stroke(lx, ly))
-        v = colour::kPointerFill;
-      else
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            if (stroke(lx + dx, ly + dy)) v = colour::kPointerOutline;
-      arrow_image[size_t(y * 16 + x)] = v;
-    }
-  return {arrow_image, from_rows(next, "o#gkw", values), from_rows(prev, "o#gkw", values),
-          from_rows(save, "o#gkw", values)};
+  // The reader's own images, with the kit's letters in the arrow's logo band
+  // (M and P in one-pixel strokes, outlined where a stroke touches, columns 2
+  // to 12) and on the disk's label.
+  // The letters of the pictures stand for the kit's palette entries.
+  static_assert(colour::kPointerOutline == 0xC5 && colour::kPointerFill == 0xFE);
+  static_assert(colour::kSaveBody == 0x06 && colour::kSaveLabel == 0xE1 &&
+                colour::kSaveLetters == 0x12);
+  std::array<display::PointerPicture, 4> pictures = display::kPointerPictures;
+  display::PointerPicture& arrow = pictures[display::kArrowPointer];
+  arrow[11] = "..o#ooo#o##oo...";
+  arrow[12] = "..o##o##o#o#o...";
+  arrow[13] = "..o#o#o#o##oo...";
+  arrow[14] = "..o#ooo#o#oo....";
+  arrow[15] = "..o#o.o#o#o.....";
+  display::PointerPicture& save = pictures[display::kSavePointer];
+  save[2] = "gkwkwkwwkkgggggg";
+  save[3] = "gkwwwkwkkkgggggg";
+  std::array<std::array<uint8_t, 256>, 4> images{};
+  for (size_t i = 0; i < images.size(); ++i) images[i] = display::pointer_image(pictures[i]);
+  return images;
 }
 
 Interface make_interface(const Palette& portrait_colours, const Font& font,

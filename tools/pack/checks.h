@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 #include "tools/pack/issue.h"
 
 namespace pack {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/program.h"
 #include "data/issue_data.h"
-#include "frame/program.h"
 #include "host/common/options.h"
 #include "host/common/stop_signals.h"
 #include "host/headless/headless_host.h"

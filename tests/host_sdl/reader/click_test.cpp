@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/program.h"
 #include "data/issue_data.h"
 #include "frame/entry.h"
-#include "frame/program.h"
 #include "host/common/run_program.h"
 #include "host/common/run_reader.h"
 #include "host/sdl/sdl_host.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "frame/dos_calls.h"
+#include "base/dos_calls.h"
 
 #include <algorithm>
 #include <string>
 
-#include "frame/program_memory.h"
+#include "base/program_memory.h"
 
 namespace frame::dos {
 
@@ -30,11 +30,11 @@ uint16_t open(pc::Machine& m, std::string_view name, uint8_t mode) {
   return r.cf ? kFailed : r.ax;
 }
 
-uint16_t create(pc::Machine& m, std::string_view name) {
+uint16_t create(pc::Machine& m, std::string_view name, uint16_t attribute) {
   put_name(m, name);
   pc::Regs r;
   r.ax = 0x3C00;
-  r.cx = 0;
+  r.cx = attribute;
   r.ds = kDataSeg;
   r.dx = kNameOff;
   m.intr(0x21, r);

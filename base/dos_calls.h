@@ -15,8 +15,11 @@ constexpr uint16_t kFailed = 0xFFFF;  // a handle that open or create did not gi
 
 // INT 21h 3Dh: open; mode 0 read, 1 write, 2 both. Returns the handle, or kFailed.
 uint16_t open(pc::Machine& m, std::string_view name, uint8_t mode);
-// INT 21h 3Ch: create (truncate) with attribute 0. Returns the handle, or kFailed.
-uint16_t create(pc::Machine& m, std::string_view name);
+// The attribute the program's files are created with: archive.
+constexpr uint16_t kArchiveAttribute = 0x20;
+// INT 21h 3Ch: create (truncate) with the attribute in CX. Returns the handle,
+// or kFailed.
+uint16_t create(pc::Machine& m, std::string_view name, uint16_t attribute);
 // INT 21h 41h: deletes a file; false when DOS refused.
 bool remove(pc::Machine& m, std::string_view name);
 // INT 21h 3Eh

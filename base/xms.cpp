@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "frame/xms.h"
+#include "base/xms.h"
 
-#include "frame/program.h"
-#include "frame/program_memory.h"
+#include "base/program.h"
+#include "base/program_memory.h"
 
 namespace frame {
 
 namespace {
 
 bool have_driver(const Program& p) {
-  return !(p.display.xms_entry == pc::FarPtr{});
+  return !(p.frame.xms_entry == pc::FarPtr{});
 }
 
 // Without a driver there is no entry to call: the call does nothing and
@@ -19,7 +19,7 @@ pc::Regs call_driver(Program& p, pc::Regs r) {
     r.ax = 0;
     return r;
   }
-  p.m.far_call(p.display.xms_entry, r);
+  p.m.far_call(p.frame.xms_entry, r);
   return r;
 }
 
@@ -33,7 +33,7 @@ uint16_t xms_init(Program& p) {
   r = {};
   r.ax = 0x4310;  // the driver's entry in ES:BX
   p.m.intr(0x2F, r);
-  p.display.xms_entry = {r.es, r.bx};
+  p.frame.xms_entry = {r.es, r.bx};
   pc::Regs v;
   v.ax = 0x0000;  // get version
   return call_driver(p, v).ax;
