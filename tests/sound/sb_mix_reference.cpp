@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "music/sb_output.h"
+#include "music/sb_tables.h"
 
 namespace sound_test {
 
@@ -64,8 +65,8 @@ void mix_voice(Program& p, music::VoiceState& v, bool stereo, Frame* out, uint32
       }
       if (!ended) {
         if (stereo) {
-          const auto& pair = c.pan_table[v.pan & 15][value];
-          add = {pair[0], pair[1]};
+          const uint32_t pan = v.pan & 15u;
+          add = {music::sb_pan_level(15 - pan, value), music::sb_pan_level(pan, value)};
         } else {
           add = {value, 0};
         }
