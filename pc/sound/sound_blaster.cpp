@@ -139,8 +139,7 @@ void SoundBlaster::start_transfer(uint32_t length, bool input, bool high_speed) 
   xfer_.input = input;
   xfer_.high_speed = high_speed;
   xfer_.length = length;
-  // The command's last byte reaches the DSP after the bus accesses before it.
-  xfer_.start = bus_.now(m_.now());
+  xfer_.start = m_.now();
   block_start_ = xfer_.start;
   // The time constant counts microseconds per byte: 1,000,000 / (256 - tc)
   // bytes a second, shared by both channels in stereo.
