@@ -30,7 +30,8 @@ class HeadlessHost : public pc::Host {
   void retrace(pc::Machine& m) override;
   void audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) override;
 
-  // Closes the WAV file; call once the run has ended.
+  // Fills the WAV file with silence up to the machine's clock and closes it;
+  // call once the run has ended.
   void finish();
   uint64_t retraces() const { return retraces_; }
   int failed_shots() const { return failed_shots_; }
@@ -44,6 +45,7 @@ class HeadlessHost : public pc::Host {
   uint64_t retraces_ = 0;
   int failed_shots_ = 0;
   WavWriter wav_;
+  pc::Machine* machine_ = nullptr;  // the clock the WAV file follows
 };
 
 }  // namespace host

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A WAV file of what the sound card played, in the first format it produced.
+// A WAV file of what the sound card played, in the first format it produced,
+// over the machine's virtual time: where the card played nothing (before its
+// start, between blocks, after its stop) the file holds that silence.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -16,17 +18,29 @@ class WavWriter {
   bool open(const std::string& path);
   // Samples in another format than the first are dropped (counted).
   void write(const pc::AudioFormat& format, const uint8_t* data, size_t bytes);
+  // Samples whose last one ended at virtual time `end`: a gap of more than
+  // kGapTolerance since the last ones is filled with silence first.
+  void write_at(const pc::AudioFormat& format, const uint8_t* data, size_t bytes, pc::Nanos end);
+  // Silence up to virtual time `t` (the end of a run); with no format yet, in
+  // the format of the first samples, or the default one at close.
+  void pad_to(pc::Nanos t);
   // Fills in the header's sizes and closes the file.
   void close();
   uint64_t dropped_bytes() const { return dropped_; }
 
  private:
+  static constexpr pc::Nanos kGapTolerance = 1 * pc::kMilli;
+
   void write_header();
+  void write_silence(uint64_t frames);
+  uint64_t frames_written() const;
+  pc::Nanos time_of(uint64_t frames) const;
 
   std::FILE* file_ = nullptr;
   std::optional<pc::AudioFormat> format_;
   uint32_t data_bytes_ = 0;
   uint64_t dropped_ = 0;
+  pc::Nanos silence_until_ = 0;  // asked for before the format was known
 };
 
 }  // namespace host
