@@ -97,8 +97,10 @@ TEST_P(wav_timeline, LastsTheRunAndPlacesRowsAsThePlayerDoes) {
   const std::vector<double> heard = onsets(reader), alone = onsets(player);
   ASSERT_GE(heard.size(), 5u);
   ASSERT_GE(alone.size(), 5u);
-  for (size_t i = 1; i < 5; ++i)
-    EXPECT_NEAR(heard[i] - heard[0], alone[i] - alone[0], 0.003) << "row onset " << i;
+  // From the second row on: the reader loads its module at once, so its first
+  // row may come a block earlier than mp64play's (which waits for the card).
+  for (size_t i = 2; i < 5; ++i)
+    EXPECT_NEAR(heard[i] - heard[1], alone[i] - alone[1], 0.003) << "row onset " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, wav_timeline,
