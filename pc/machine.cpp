@@ -169,6 +169,16 @@ void Machine::idle() {
   advance_to(next);
 }
 
+void Machine::spend(Nanos cost) {
+  if (!realtime()) {
+    advance(cost);
+    return;
+  }
+  if (safe_depth_ > 0) return;  // an interrupt routine's own work: not paced
+  const Nanos until = now_ + cost;
+  while (now_ < until) safe_point();
+}
+
 void Machine::retrace_began() {
   if (host_) host_->retrace(*this);
 }

@@ -116,6 +116,10 @@ class Machine {
   void poll_cost();
   // A blocking wait that found nothing: time moves to the next event.
   void idle();
+  // Work that takes time on the real machine (a slow port, a BIOS loop):
+  // headless the clock moves on by `cost`, in a window the machine waits for
+  // the wall clock to get there. Events on the way run as the clock passes them.
+  void spend(Nanos cost);
   // Called by the display device at the start of each vertical retrace.
   void retrace_began();
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The reader's WAV file is the card's output over virtual time: as long as the
-// run, silence where the card played nothing, and a module's rows where the
-// player alone puts them (mp64play on the same card).
+// What the reader's output carries of time. Its WAV file is the card's output
+// over virtual time: as long as the run, silence where the card played
+// nothing, and a module's rows where the player alone puts them (mp64play on
+// the same card). Its fades take the time the DAC takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,36 @@ TEST_P(wav_timeline, LastsTheRunAndPlacesRowsAsThePlayerDoes) {
 INSTANTIATE_TEST_SUITE_P(Cards, wav_timeline,
                          testing::Values("none", "sb", "sbpro", "sb16", "gus"),
                          [](const auto& param_info) { return std::string(param_info.param); });
+
+// The BIOS palette calls take the time they take through an ISA VGA's DAC, so
+// a fade's 32 rounds last about two frames: shots a few milliseconds apart
+// after a click ends the first title picture see it darken step by step.
+TEST(fade_timeline, ShotsFourMillisecondsApartShowTheFade) {
+  FaultRun r;
+  r.put_program();
+  write_file(r.dos("MP#64.CFG"), kVesaMusicConfig);
+  std::string script = "wait 60\ndown left\n";
+  for (int i = 0; i < 10; ++i) script += "wait 4ms\nshot fade" + std::to_string(i) + ".png\n";
+  const Outcome o = r.run(script + "up left\nquit\n", {"--card", "none"});
+  ASSERT_TRUE(ended_cleanly(o)) << o.errors;
+  // Shots in a row, each darker than the one before: the fade's own steps, not
+  // a palette of the next picture.
+  long last = -1;
+  int darker = 0, longest = 0;
+  std::set<std::string> palettes;
+  for (int i = 0; i < 10; ++i) {
+    const Png shot = r.shot("fade" + std::to_string(i) + ".png");
+    ASSERT_FALSE(shot.empty()) << i;
+    palettes.insert(std::string(shot.palette.begin(), shot.palette.end()));
+    long sum = 0;
+    for (uint8_t c : shot.palette) sum += c;
+    darker = last >= 0 && sum < last ? darker + 1 : 1;
+    longest = std::max(longest, darker);
+    last = sum;
+  }
+  EXPECT_GE(palettes.size(), 3u);
+  EXPECT_GE(longest, 3) << "fewer than three steps of the fade were seen";
+}
 
 }  // namespace
 }  // namespace faults
