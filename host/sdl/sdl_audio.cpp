@@ -12,6 +12,14 @@ namespace {
 
 constexpr int kWantedRate = 48000;
 constexpr int kFadeFrames = 64;  // a dry spell fades out instead of stepping to zero
+// The steering: a queue off its target by the whole target plays 0.5 %
+// faster or slower at once, and the lasting part of the drift (crystals differ
+// by up to a few hundred ppm) is learnt within seconds. A trim of at most
+// 0.5 % is below what an ear hears as a change of pitch.
+constexpr double kProportionalPpm = 5000;
+constexpr double kIntegralPpm = 10;  // per callback, at an error of the whole target
+constexpr double kMaxPpm = 5000;
+constexpr double kLevelSmoothing = 1.0 / 32;  // per callback: about a third of a second
 
 bool usable(const pc::AudioFormat& f) {
   return (f.bits == 8 || f.bits == 16) && (f.channels == 1 || f.channels == 2) && f.rate >= 1000 &&
@@ -48,11 +56,15 @@ bool SdlAudio::open(const AudioTiming& timing, bool start) {
   converter_ = AudioConverter(have_.freq);
   const size_t per_ms = size_t(have_.freq) * size_t(have_.channels) / 1000;
   cushion_ = per_ms * size_t(std::max(timing.cushion_ms, 1));
+  target_ = per_ms * size_t(std::max(timing.target_ms, 1));
   ceiling_ = std::max(cushion_ + per_ms, per_ms * size_t(std::max(timing.ceiling_ms, 1)));
   // Room for a long stall's burst; the ceiling, not the ring, bounds what plays.
   ring_ = std::make_unique<AudioRing>(per_ms * 250);
   last_frame_.assign(size_t(have_.channels), 0);
   playing_ = false;
+  level_ = double(target_);
+  integral_ = 0;
+  speed_ppm_ = 0;
   if (start) SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -68,6 +80,7 @@ void SdlAudio::close() {
 void SdlAudio::push(const pc::AudioFormat& f, const uint8_t* data, size_t bytes) {
   if (!device_ || !data || bytes == 0 || !usable(f)) return;
   scratch_.clear();
+  converter_.set_speed_ppm(speed_ppm_.load(std::memory_order_relaxed));
   converter_.convert(f, data, bytes, scratch_);
   // Up to the ceiling, in whole frames; the rest is dropped so the delay stays bounded.
   const size_t queued = ring_->size();
@@ -90,6 +103,7 @@ void SdlAudio::fill(uint8_t* out, int bytes) {
     return;
   }
   if (!playing_ && queued >= cushion_) playing_ = true;
+  if (playing_) steer(queued);
   size_t got = playing_ ? ring_->read(s, want - want % ch) : 0;
   if (got >= ch) std::copy(s + got - ch, s + got, last_frame_.begin());
   if (got < want) {
@@ -108,13 +122,23 @@ void SdlAudio::fill(uint8_t* out, int bytes) {
   }
 }
 
+// A queue above its target plays faster (the input is used up sooner), one
+// below it slower.
+void SdlAudio::steer(size_t queued) {
+  level_ += (double(queued) - level_) * kLevelSmoothing;
+  const double error = (level_ - double(target_)) / double(std::max<size_t>(target_, 1));
+  integral_ = std::clamp(integral_ + kIntegralPpm * error, -kMaxPpm, kMaxPpm);
+  const double ppm = std::clamp(kProportionalPpm * error + integral_, -kMaxPpm, kMaxPpm);
+  speed_ppm_.store(int(ppm), std::memory_order_relaxed);
+}
+
 void SdlAudio::callback(void* self, Uint8* out, int bytes) {
   static_cast<SdlAudio*>(self)->fill(out, bytes);
 }
 
 AudioStats SdlAudio::stats() const {
-  return {underruns_.load(), dropped_.load(), callbacks_.load(), queued_sum_.load(),
-          queued_max_.load()};
+  return {underruns_.load(), dropped_.load(),    callbacks_.load(),
+          queued_sum_.load(), queued_max_.load(), speed_ppm_.load()};
 }
 
 }  // namespace host
