@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
@@ -63,6 +65,8 @@ bool SdlAudio::open(const AudioTiming& timing, bool start) {
   last_frame_.assign(size_t(have_.channels), 0);
   playing_ = false;
   level_ = double(target_);
+  played_frames_ = 0;
+  late_underruns_ = 0;
   integral_ = 0;
   speed_ppm_ = 0;
   if (start) SDL_PauseAudioDevice(device_, 0);
@@ -72,6 +76,7 @@ bool SdlAudio::open(const AudioTiming& timing, bool start) {
 void SdlAudio::close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // waits for a running callback
+  if (std::getenv("MP64_AUDIO_STATS")) report_stats();
   device_ = 0;
   ring_.reset();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -103,12 +108,18 @@ void SdlAudio::fill(uint8_t* out, int bytes) {
     return;
   }
   if (!playing_ && queued >= cushion_) playing_ = true;
-  if (playing_) steer(queued);
+  if (playing_) {
+    steer(queued);
+    playing_callbacks_++;
+    playing_queued_sum_ += queued;
+  }
   size_t got = playing_ ? ring_->read(s, want - want % ch) : 0;
+  if (playing_ || played_frames_ > 0) played_frames_ += want / ch;  // from the first sound on
   if (got >= ch) std::copy(s + got - ch, s + got, last_frame_.begin());
   if (got < want) {
     if (playing_) {
       ++underruns_;
+      if (played_frames_ >= uint64_t(have_.freq)) ++late_underruns_;
       playing_ = false;
     }
     // From the last sample down to zero, so a dry spell makes no click.
@@ -130,6 +141,23 @@ void SdlAudio::steer(size_t queued) {
   integral_ = std::clamp(integral_ + kIntegralPpm * error, -kMaxPpm, kMaxPpm);
   const double ppm = std::clamp(kProportionalPpm * error + integral_, -kMaxPpm, kMaxPpm);
   speed_ppm_.store(int(ppm), std::memory_order_relaxed);
+}
+
+// For long listening checks: what the device saw over the whole run.
+void SdlAudio::report_stats() const {
+  const AudioStats st = stats();
+  const double per_ms = double(have_.freq) * have_.channels / 1000.0;
+  const uint64_t playing = playing_callbacks_.load();
+  const double mean = playing ? double(playing_queued_sum_.load()) / double(playing) / per_ms : 0;
+  std::fprintf(stderr,
+               "mp64: sound: %llu callbacks of %d frames at %d Hz, %llu underruns (%llu after "
+               "the first second), %llu samples dropped, queue while playing mean %.1f ms max %.1f ms, "
+               "trim %d ppm\n",
+               static_cast<unsigned long long>(st.callbacks), int(have_.samples), have_.freq,
+               static_cast<unsigned long long>(st.underruns),
+               static_cast<unsigned long long>(late_underruns_.load()),
+               static_cast<unsigned long long>(st.dropped), mean, double(st.queued_max) / per_ms,
+               st.speed_ppm);
 }
 
 void SdlAudio::callback(void* self, Uint8* out, int bytes) {

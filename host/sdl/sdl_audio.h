@@ -64,6 +64,8 @@ class SdlAudio {
 
  private:
   static void callback(void* self, Uint8* out, int bytes);
+  // With MP64_AUDIO_STATS set, close() writes the stats to the standard error.
+  void report_stats() const;
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec have_{};
@@ -80,9 +82,12 @@ class SdlAudio {
   bool playing_ = false;
   double level_ = 0;     // the queue at the callbacks, smoothed, in samples
   double integral_ = 0;  // ppm
+  uint64_t played_frames_ = 0;
   std::vector<int16_t> last_frame_;
 
   std::atomic<int> speed_ppm_{0};  // set by the device side, applied by the machine side
+  std::atomic<uint64_t> playing_callbacks_{0}, playing_queued_sum_{0};
+  std::atomic<uint64_t> late_underruns_{0};  // a second after the first sound and later
   std::atomic<uint64_t> underruns_{0}, dropped_{0}, callbacks_{0}, queued_sum_{0}, queued_max_{0};
 };
 
