@@ -21,8 +21,7 @@ constexpr uint8_t kIrq9Vector = 0x71;
 void install_bios_interrupts(Machine& m) {
   for (uint8_t line = 0; line < 8; ++line) {
     m.set_interrupt(
-        uint8_t(0x08 + line), kBiosSeg,
-        [&m](Regs&) { m.io.out8(kMasterCommand, kEndOfInterrupt); },
+        uint8_t(0x08 + line), kBiosSeg, [&m](Regs&) { m.io.out8(kMasterCommand, kEndOfInterrupt); },
         "bios irq " + std::to_string(line));
   }
   for (uint8_t line = 0; line < 8; ++line) {

@@ -36,7 +36,7 @@ class AudioConverter {
   std::vector<int16_t> frames_;  // this call's input as 16-bit stereo
   int64_t pos_ = 0;  // next output position after prev_, in 1/(device_rate x 10^6) frames
   int ppm_ = 0;
-  int16_t prev_[2] = {0, 0};     // the input frame before this call's first
+  int16_t prev_[2] = {0, 0};  // the input frame before this call's first
 };
 
 }  // namespace host

@@ -149,15 +149,16 @@ void SdlAudio::report_stats() const {
   const double per_ms = double(have_.freq) * have_.channels / 1000.0;
   const uint64_t playing = playing_callbacks_.load();
   const double mean = playing ? double(playing_queued_sum_.load()) / double(playing) / per_ms : 0;
-  std::fprintf(stderr,
-               "mp64: sound: %llu callbacks of %d frames at %d Hz, %llu underruns (%llu after "
-               "the first second), %llu samples dropped, queue while playing mean %.1f ms max %.1f ms, "
-               "trim %d ppm\n",
-               static_cast<unsigned long long>(st.callbacks), int(have_.samples), have_.freq,
-               static_cast<unsigned long long>(st.underruns),
-               static_cast<unsigned long long>(late_underruns_.load()),
-               static_cast<unsigned long long>(st.dropped), mean, double(st.queued_max) / per_ms,
-               st.speed_ppm);
+  std::fprintf(
+      stderr,
+      "mp64: sound: %llu callbacks of %d frames at %d Hz, %llu underruns (%llu after "
+      "the first second), %llu samples dropped, queue while playing mean %.1f ms max %.1f ms, "
+      "trim %d ppm\n",
+      static_cast<unsigned long long>(st.callbacks), int(have_.samples), have_.freq,
+      static_cast<unsigned long long>(st.underruns),
+      static_cast<unsigned long long>(late_underruns_.load()),
+      static_cast<unsigned long long>(st.dropped), mean, double(st.queued_max) / per_ms,
+      st.speed_ppm);
 }
 
 void SdlAudio::callback(void* self, Uint8* out, int bytes) {
@@ -165,7 +166,7 @@ void SdlAudio::callback(void* self, Uint8* out, int bytes) {
 }
 
 AudioStats SdlAudio::stats() const {
-  return {underruns_.load(), dropped_.load(),    callbacks_.load(),
+  return {underruns_.load(),  dropped_.load(),    callbacks_.load(),
           queued_sum_.load(), queued_max_.load(), speed_ppm_.load()};
 }
 

@@ -79,10 +79,11 @@ pc::Nanos WebHost::sleep_length(pc::Nanos to_next) {
 }
 
 // A blocking wait found nothing: nothing happens in the machine before its
-// next event but input, and input ends the sleep.
+// next event but input, and input ends the sleep. The program does not look
+// at the retrace status meanwhile, so its edges need no turn of their own.
 void WebHost::idle(pc::Machine& m, pc::Nanos until) {
   const pc::Nanos wall = wall_now();
-  const pc::Nanos next = std::max(until, next_change(m));
+  const pc::Nanos next = std::max(until, m.sched.next_time());
   if (clock_.machine_time(wall, m.now()) > m.now()) return;  // the clock is catching up
   sleep_until(wall + sleep_length(clock_.wall_time(next) - wall));
   pump(m);

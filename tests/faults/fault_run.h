@@ -32,7 +32,7 @@ struct Outcome {
 
 struct Png {
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // palette indices
+  std::vector<uint8_t> pixels;   // palette indices
   std::vector<uint8_t> palette;  // the file's colour map, red, green, blue
   bool empty() const { return pixels.empty(); }
   // Pixels of [x0, x1) x [y0, y1) that are not index 0.

@@ -106,8 +106,7 @@ TEST_P(wav_timeline, LastsTheRunAndPlacesRowsAsThePlayerDoes) {
     EXPECT_NEAR(heard[i] - heard[1], alone[i] - alone[1], 0.003) << "row onset " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, wav_timeline,
-                         testing::Values("none", "sb", "sbpro", "sb16", "gus"),
+INSTANTIATE_TEST_SUITE_P(Cards, wav_timeline, testing::Values("none", "sb", "sbpro", "sb16", "gus"),
                          [](const auto& param_info) { return std::string(param_info.param); });
 
 // The BIOS palette calls take the time they take through an ISA VGA's DAC, so

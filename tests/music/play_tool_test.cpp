@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,8 +104,7 @@ TEST(music_play_tool, SoundBlasterStartsWithTwoSilentBlocks) {
     const std::vector<uint8_t> bytes = s3m::write_s3m(m);
     std::ofstream(module, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_EQ(run(module.string() + " --card " + c.card + " --seconds 1 --wav " + wav.string()),
-              0);
+    ASSERT_EQ(run(module.string() + " --card " + c.card + " --seconds 1 --wav " + wav.string()), 0);
     std::ifstream in(wav, std::ios::binary);
     const std::string file{std::istreambuf_iterator<char>(in), {}};
     ASSERT_GT(file.size(), 44 + 6 * c.block_bytes);
