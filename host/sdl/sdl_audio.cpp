@@ -119,7 +119,10 @@ void SdlAudio::fill(uint8_t* out, int bytes) {
   if (got < want) {
     if (playing_) {
       ++underruns_;
-      if (played_frames_ >= uint64_t(have_.freq)) ++late_underruns_;
+      if (played_frames_ >= uint64_t(have_.freq)) {
+        const uint64_t n = late_underruns_++;
+        if (n < late_at_.size()) late_at_[n] = double(played_frames_) / have_.freq;
+      }
       playing_ = false;
     }
     // From the last sample down to zero, so a dry spell makes no click.
@@ -159,6 +162,9 @@ void SdlAudio::report_stats() const {
       static_cast<unsigned long long>(late_underruns_.load()),
       static_cast<unsigned long long>(st.dropped), mean, double(st.queued_max) / per_ms,
       st.speed_ppm);
+  const uint64_t late = std::min<uint64_t>(late_underruns_.load(), late_at_.size());
+  for (uint64_t i = 0; i < late; ++i)
+    std::fprintf(stderr, "mp64: sound: dry at %.2f s after the first sound\n", late_at_[i]);
 }
 
 void SdlAudio::callback(void* self, Uint8* out, int bytes) {

@@ -10,6 +10,7 @@
 #pragma once
 #include <SDL2/SDL_audio.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,7 @@ class SdlAudio {
   double level_ = 0;     // the queue at the callbacks, smoothed, in samples
   double integral_ = 0;  // ppm
   uint64_t played_frames_ = 0;
+  std::array<double, 8> late_at_{};  // when the first late underruns came
   std::vector<int16_t> last_frame_;
 
   std::atomic<int> speed_ppm_{0};  // set by the device side, applied by the machine side

@@ -47,11 +47,15 @@ def run_card(args, card, work):
         s.call("Runtime.enable")
         page = Page(s)
         s.call("Page.navigate", url=url)
-        wait_for("the page's stats", lambda: json.loads(page.stats() or "null"), 60)
+        wait_for("the program", lambda: (json.loads(page.stats() or "null") or {})
+                 .get("retraces", 0) > 60, 120)
         # The first-run dialog (interface, then VESA with music), then both titles.
-        for key, pause in (("i", 2), ("1", 3), ("Space", 3), ("Space", 3)):
+        for key, pause in (("i", 3), ("1", 3), ("Space", 4), ("Space", 4)):
             time.sleep(pause)
             page.key(key)
+        if card != "none":
+            wait_for("the card's sound", lambda: json.loads(page.stats()).get("audioFrames", 0) > 0,
+                     60)
         time.sleep(2)
         before = json.loads(page.stats())
         cpu0, t0 = cpu_seconds(browser.pid), time.monotonic()
