@@ -104,8 +104,11 @@ void Machine::set_host(Host* host) {
   if (host_) host_->attach(*this);
 }
 
+// Inside a safe point (a host bringing the clock up to the wall clock, an
+// event or an interrupt routine waiting) only the target moves: the loop of
+// the outermost safe point walks the clock there, event by event.
 void Machine::advance_to(Nanos t) {
-  if (t > now_) now_ = t;
+  if (t > target_) target_ = t;
   safe_point();
 }
 
@@ -128,13 +131,23 @@ void Machine::safe_point() {
     ~Depth() { --d; }
   } depth(safe_depth_);
   if (host_) host_->sync_clock(*this);
+  run_to_target();
+}
+
+// The clock stops at every event on its way to the target: the event runs
+// with the clock at its own time, and an interrupt it raises is taken there,
+// before the clock moves on, as a processor breaks into whatever loop it runs.
+void Machine::run_to_target() {
   for (;;) {
     deliver_interrupts();
     Nanos when = 0;
     Scheduler::Event event;
-    if (!sched.pop_due(now_, when, event)) break;
+    if (!sched.pop_due(std::max(now_, target_), when, event)) break;
+    if (when > now_) now_ = when;
     event(when);
   }
+  if (target_ > now_) now_ = target_;
+  deliver_interrupts();
 }
 
 void Machine::poll_cost() {
@@ -154,6 +167,16 @@ void Machine::idle() {
     return;
   }
   advance_to(next);
+}
+
+void Machine::spend(Nanos cost) {
+  if (!realtime()) {
+    advance(cost);
+    return;
+  }
+  if (safe_depth_ > 0) return;  // an interrupt routine's own work: not paced
+  const Nanos until = now_ + cost;
+  while (now_ < until) safe_point();
 }
 
 void Machine::retrace_began() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The stand-in PC: memory, ports, interrupt controllers, timer, vectors and the
 // devices that answer the services a DOS program uses. One thread: interrupt
-// routines run only at safe points while the interrupt flag is set.
+// routines run at safe points and at each device event while the clock moves,
+// whenever the interrupt flag is set.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,10 @@ class Machine {
   void poll_cost();
   // A blocking wait that found nothing: time moves to the next event.
   void idle();
+  // Work that takes time on the real machine (a slow port, a BIOS loop):
+  // headless the clock moves on by `cost`, in a window the machine waits for
+  // the wall clock to get there. Events on the way run as the clock passes them.
+  void spend(Nanos cost);
   // Called by the display device at the start of each vertical retrace.
   void retrace_began();
 
@@ -130,6 +135,7 @@ class Machine {
 
  private:
   void deliver_interrupts();
+  void run_to_target();
   void run_routine(FarPtr target, Regs& r, uint8_t vector_for_trace, bool traced);
   void trace_out(uint16_t port, uint16_t value, bool word);
 
@@ -142,6 +148,7 @@ class Machine {
   std::vector<uint16_t> safe_ports_;
   Host* host_ = nullptr;
   Nanos now_ = 0;
+  Nanos target_ = 0;  // where the clock is going; now_ once it got there
   bool if_ = true;
   int safe_depth_ = 0;
   bool ended_ = false;

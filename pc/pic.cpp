@@ -10,6 +10,9 @@ void Pic::attach(IoBus& bus) {
 
 void Pic::raise(int irq) {
   if (irq < 0 || irq > 15) return;
+  // The bus's IRQ 2 line is wired to the second controller's input 1 on an
+  // AT: the first controller's input 2 carries only the cascade.
+  if (irq == 2) irq = 9;
   if (irq < 8)
     master_.irr |= uint8_t(1 << irq);
   else

@@ -13,6 +13,7 @@ class Pic : public PortHandler {
   void attach(IoBus& bus);
 
   // A device raises an interrupt line (edge): the request waits until delivered.
+  // A card on IRQ 2 raises IRQ 9, as on an AT.
   void raise(int irq);
   // The vector of the request to deliver now, or -1; marks it in service.
   int acknowledge();

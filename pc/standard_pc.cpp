@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pc/standard_pc.h"
 
+#include "pc/bios_interrupts.h"
 #include "pc/bios_timer.h"
 #include "pc/dos/dos_services.h"        // [dos]
 #include "pc/keyboard/keyboard_bios.h"  // [keyboard]
@@ -13,6 +14,7 @@ namespace pc {
 
 std::unique_ptr<Machine> make_standard_pc(const MachineConfig& config) {
   auto m = std::make_unique<Machine>(config);
+  install_bios_interrupts(*m);  // first: the devices' own routines replace these
   m->add(std::make_unique<BiosTimer>(*m));
   // Devices, in the order a PC's BIOS brings them up. One line each.
   video::install_video(*m);                    // [video]

@@ -178,6 +178,7 @@ int run_reader(const std::vector<std::string>& args, const std::string& exe_path
   int code = run_program(*m, host, program);
   const int sig = stop_signal();
   window.reset();
+  headless.detach();
   m.reset();  // the machine goes: files the program left open are dropped
   if (notices) notices->stop();
   const bool outputs_whole = headless.finish(sig == 0);

@@ -17,6 +17,7 @@ HeadlessHost::HeadlessHost(HeadlessSetup setup) : setup_(std::move(setup)) {
 }
 
 void HeadlessHost::attach(pc::Machine& m) {
+  machine_ = &m;
   if (setup_.scripted)
     m.sched.schedule(m.now(), [this, &m](pc::Nanos when) { run_steps(m, when); });
   if (setup_.time_limit > 0) {
@@ -35,7 +36,18 @@ void HeadlessHost::retrace(pc::Machine&) {
 }
 
 void HeadlessHost::audio(const pc::AudioFormat& format, const uint8_t* data, size_t bytes) {
-  wav_.write(format, data, bytes);
+  // The card hands over what it played up to now.
+  if (machine_)
+    wav_.write_at(format, data, bytes, machine_->now());
+  else
+    wav_.write(format, data, bytes);
+}
+
+void HeadlessHost::detach() {
+  if (!machine_) return;
+  end_time_ = machine_->now();
+  detached_ = true;
+  machine_ = nullptr;
 }
 
 bool HeadlessHost::finish(bool keep) {
@@ -48,6 +60,8 @@ bool HeadlessHost::finish(bool keep) {
     std::fprintf(stderr, "mp64: %llu bytes of sound in a later format were not written\n",
                  static_cast<unsigned long long>(wav_.dropped_bytes()));
   }
+  if (machine_) detach();
+  if (detached_) wav_.pad_to(end_time_);
   const bool was_open = wav_.is_open();
   if (!wav_.close() && was_open) wav_failed_ = true;
   return !wav_failed_;

@@ -37,6 +37,8 @@ class HeadlessHost : public pc::Host {
   // Set when the WAV file could not be made: wav_error() says why.
   bool wav_failed() const { return wav_failed_; }
   const std::string& wav_error() const { return wav_.error(); }
+  // The machine is about to go: the WAV file's timeline ends at its clock now.
+  void detach();
   uint64_t retraces() const { return retraces_; }
   int failed_shots() const { return failed_shots_; }
 
@@ -50,6 +52,9 @@ class HeadlessHost : public pc::Host {
   int failed_shots_ = 0;
   bool wav_failed_ = false;
   WavWriter wav_;
+  pc::Machine* machine_ = nullptr;  // the clock the WAV file follows
+  pc::Nanos end_time_ = 0;          // its clock when it went (detached_)
+  bool detached_ = false;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -51,6 +52,7 @@ bool WavWriter::open(const std::string& path) {
   }
   format_.reset();
   data_bytes_ = 0;
+  silence_until_ = 0;
   write_header();  // a valid, empty file until samples come
   return error_.empty();
 }
@@ -92,8 +94,64 @@ void WavWriter::write(const pc::AudioFormat& format, const uint8_t* data, size_t
   data_bytes_ += uint32_t(bytes);
 }
 
+uint64_t WavWriter::frames_written() const {
+  const uint32_t frame = uint32_t(format_->channels * format_->bits / 8);
+  return frame ? data_bytes_ / frame : 0;
+}
+
+pc::Nanos WavWriter::time_of(uint64_t frames) const {
+  const uint64_t rate = uint64_t(std::max(format_->rate, 1));
+  return frames / rate * pc::kSecond + frames % rate * pc::kSecond / rate;
+}
+
+void WavWriter::write_silence(uint64_t frames) {
+  const uint32_t frame = uint32_t(format_->channels * format_->bits / 8);
+  const uint8_t value = format_->bits == 8 ? 0x80 : 0x00;
+  uint8_t block[4096];
+  std::memset(block, value, sizeof block);
+  uint64_t bytes = std::min<uint64_t>(frames * frame, kMaxData - data_bytes_);
+  while (bytes > 0) {
+    const size_t n = size_t(std::min<uint64_t>(bytes, sizeof block - sizeof block % frame));
+    if (std::fwrite(block, 1, n, file_) != n) fail("cannot write");
+    data_bytes_ += uint32_t(n);
+    bytes -= n;
+  }
+}
+
+void WavWriter::pad_to(pc::Nanos t) {
+  if (!file_) return;
+  if (!format_) {
+    silence_until_ = std::max(silence_until_, t);
+    return;
+  }
+  const uint64_t rate = uint64_t(std::max(format_->rate, 1));
+  const uint64_t want = t / pc::kSecond * rate + t % pc::kSecond * rate / pc::kSecond;
+  const uint64_t have = frames_written();
+  if (want > have) write_silence(want - have);
+}
+
+void WavWriter::write_at(const pc::AudioFormat& format, const uint8_t* data, size_t bytes,
+                         pc::Nanos end) {
+  if (!file_) return;
+  if (!format_) {
+    format_ = format;
+    if (silence_until_ > 0) pad_to(silence_until_);
+  }
+  if (format == *format_) {
+    const uint32_t frame = uint32_t(std::max(format.channels * format.bits / 8, 1));
+    const pc::Nanos length = time_of(bytes / frame);
+    const pc::Nanos start = end > length ? end - length : 0;
+    if (start > time_of(frames_written()) + kGapTolerance) pad_to(start);
+  }
+  write(format, data, bytes);
+}
+
 bool WavWriter::close() {
   if (!file_) return error_.empty();
+  if (!format_ && silence_until_ > 0) {
+    format_ = pc::AudioFormat{};
+    pad_to(silence_until_);
+  }
   write_header();
   if (std::fflush(file_) != 0 || std::ferror(file_)) fail("cannot write");
   if (!temp_.empty() && ::fsync(fileno(file_)) != 0) fail("cannot write");

@@ -7,6 +7,8 @@ namespace host {
 
 namespace {
 
+constexpr int64_t kMillion = 1000000;
+
 int16_t sample_at(const uint8_t* p, int bits) {
   if (bits == 8) return int16_t((int(p[0]) - 128) * 256);
   return int16_t(uint16_t(p[0] | (p[1] << 8)));
@@ -49,9 +51,10 @@ void AudioConverter::convert(const pc::AudioFormat& f, const uint8_t* data, size
   // the last one of the previous call.
   const size_t n = frames_.size() / 2;
   if (n == 0) return;
-  // Positions count in 1/device_rate of an input frame: exact, so the pieces
-  // of a stream land where the whole would.
-  const int64_t unit = device_rate_, step = f.rate, end = int64_t(n) * unit;
+  // Positions count in 1/(device_rate x 10^6) of an input frame: exact, so
+  // the pieces of a stream land where the whole would, at any speed trim.
+  const int64_t unit = int64_t(device_rate_) * kMillion;
+  const int64_t step = int64_t(f.rate) * (kMillion + ppm_), end = int64_t(n) * unit;
   auto at = [&](int64_t k, int c) -> int {
     return k < 0 ? prev_[c] : frames_[size_t(k) * 2 + size_t(c)];
   };

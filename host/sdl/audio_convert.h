@@ -23,6 +23,10 @@ class AudioConverter {
   // A change of format starts afresh from the last frame played.
   void convert(const pc::AudioFormat& format, const uint8_t* data, size_t bytes,
                std::vector<int16_t>& out);
+  // Plays the input faster (positive) or slower by this many parts per
+  // million, so the output follows a device whose clock drifts from the card's.
+  void set_speed_ppm(int ppm) { ppm_ = ppm; }
+  int speed_ppm() const { return ppm_; }
 
  private:
   int device_rate_;
@@ -30,8 +34,9 @@ class AudioConverter {
   bool started_ = false;
   std::vector<uint8_t> carry_;
   std::vector<int16_t> frames_;  // this call's input as 16-bit stereo
-  int64_t pos_ = 0;              // next output position after prev_, in 1/device_rate frames
-  int16_t prev_[2] = {0, 0};     // the input frame before this call's first
+  int64_t pos_ = 0;  // next output position after prev_, in 1/(device_rate x 10^6) frames
+  int ppm_ = 0;
+  int16_t prev_[2] = {0, 0};  // the input frame before this call's first
 };
 
 }  // namespace host

@@ -30,7 +30,7 @@ bool SpinDetector::spinning(Nanos wall) {
     window_start_ = wall;
     calls_ = 0;
   }
-  if (++calls_ < kCallsPerWindow) return false;
+  if (++calls_ < calls_per_window_) return false;
   calls_ = 0;
   window_start_ = wall;
   return true;

@@ -36,11 +36,15 @@ class SpinDetector {
   static constexpr Nanos kWindow = 1 * pc::kMilli;
   static constexpr int kCallsPerWindow = 200;
 
+  explicit SpinDetector(int calls_per_window = kCallsPerWindow)
+      : calls_per_window_(calls_per_window) {}
+
   // One clock sync at wall time `wall`: true when it is one of too many in
   // the current window (the caller then sleeps and the count starts over).
   bool spinning(Nanos wall);
 
  private:
+  int calls_per_window_;
   Nanos window_start_ = 0;
   int calls_ = 0;
 };

@@ -4,9 +4,13 @@
 // to the device's format into a ring that the device's callback reads. The
 // callback starts playing once a little is queued (the cushion for the gaps
 // between the machine's safe points) and plays silence while nothing comes.
+// The machine's clock (the wall clock) and the device's drift apart: the
+// callback watches the queue and trims the resampling ratio so that the queue
+// stays near its target instead of running dry or filling up.
 #pragma once
 #include <SDL2/SDL_audio.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -20,6 +24,7 @@ namespace host {
 
 struct AudioTiming {
   int cushion_ms = 25;  // queued before playing starts (and again after a dry spell)
+  int target_ms = 25;   // the queue the resampling steers towards
   int ceiling_ms = 45;  // queued at most: more is dropped, so latency stays bounded
   int device_frames = 512;
 };
@@ -30,6 +35,7 @@ struct AudioStats {
   uint64_t callbacks = 0;
   uint64_t queued_sum = 0;  // samples queued at the start of each callback, summed
   uint64_t queued_max = 0;
+  int speed_ppm = 0;  // the resampling's current trim
 };
 
 class SdlAudio {
@@ -59,11 +65,13 @@ class SdlAudio {
 
  private:
   static void callback(void* self, Uint8* out, int bytes);
+  // With MP64_AUDIO_STATS set, close() writes the stats to the standard error.
+  void report_stats() const;
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec have_{};
   AudioTiming timing_;
-  size_t cushion_ = 0, ceiling_ = 0;  // in samples
+  size_t cushion_ = 0, target_ = 0, ceiling_ = 0;  // in samples
   std::unique_ptr<AudioRing> ring_;
 
   // Machine side only.
@@ -71,9 +79,17 @@ class SdlAudio {
   std::vector<int16_t> scratch_;
 
   // Device side only.
+  void steer(size_t queued);
   bool playing_ = false;
+  double level_ = 0;     // the queue at the callbacks, smoothed, in samples
+  double integral_ = 0;  // ppm
+  uint64_t played_frames_ = 0;
+  std::array<double, 8> late_at_{};  // when the first late underruns came
   std::vector<int16_t> last_frame_;
 
+  std::atomic<int> speed_ppm_{0};  // set by the device side, applied by the machine side
+  std::atomic<uint64_t> playing_callbacks_{0}, playing_queued_sum_{0};
+  std::atomic<uint64_t> late_underruns_{0};  // a second after the first sound and later
   std::atomic<uint64_t> underruns_{0}, dropped_{0}, callbacks_{0}, queued_sum_{0}, queued_max_{0};
 };
 

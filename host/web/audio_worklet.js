@@ -2,7 +2,10 @@
 // The sound output: a ring of the card's stereo frames, read at the output's
 // rate with linear interpolation. It starts once a cushion is queued (and
 // again after it ran dry) and drops the oldest frames when too much is
-// queued, so latency stays bounded. As an AudioWorklet module it registers
+// queued, so latency stays bounded. The page's clock and the output's drift
+// apart: the ring watches what is queued and trims its reading speed (at most
+// 0.5 %) to keep the queue at its target, so it neither runs dry nor fills
+// up over a long run. As an AudioWorklet module it registers
 // the processor; loaded into the page it only defines the ring, for the
 // ScriptProcessor used where worklets are missing.
 'use strict';
@@ -19,6 +22,18 @@ class Mp64Ring {
     this.played = 0;
     this.audible = 0;
     this.underruns = 0;
+    this.level = 0;  // the queue at each pull, smoothed, in seconds
+    this.integral = 0;
+    this.trim = 0;
+  }
+  // A queue off its target by the whole target reads 0.5 % faster or slower
+  // at once; the lasting part of the drift is learnt within seconds.
+  steer() {
+    const target = 0.08;
+    this.level += (this.queued() / this.rate - this.level) / 128;
+    const error = (this.level - target) / target;
+    this.integral = Math.max(-0.005, Math.min(0.005, this.integral + 0.000005 * error));
+    this.trim = Math.max(-0.005, Math.min(0.005, 0.005 * error + this.integral));
   }
   queued() { return this.write - this.read; }
   push(frames, rate) {
@@ -35,8 +50,12 @@ class Mp64Ring {
   }
   // Fills left and right (equal lengths) at outRate.
   pull(left, right, outRate) {
-    const step = this.rate / outRate;
-    if (!this.playing && this.queued() >= Math.floor(this.rate * 0.06)) this.playing = true;
+    if (!this.playing && this.queued() >= Math.floor(this.rate * 0.06)) {
+      this.playing = true;
+      this.level = this.queued() / this.rate;
+    }
+    if (this.playing) this.steer();
+    const step = this.rate / outRate * (1 + this.trim);
     for (let i = 0; i < left.length; ++i) {
       if (!this.playing || this.queued() < 2) {
         if (this.playing) { this.playing = false; ++this.underruns; }
@@ -59,7 +78,7 @@ class Mp64Ring {
   }
   stats() {
     return {played: this.played, audible: this.audible, underruns: this.underruns,
-            queued: this.queued()};
+            queued: this.queued(), trim: this.trim};
   }
 }
 

@@ -147,8 +147,24 @@
     stats.audioAudible = s.audible;
     stats.audioUnderruns = s.underruns;
   }
+  // An output with nothing to play for two seconds (no card, or none
+  // started yet) is suspended, so the audio thread does not run for silence;
+  // the next samples resume it.
+  let lastPlay = 0, idleSuspended = false;
+  setInterval(function () {
+    if (!audio || audio.state !== 'running' || performance.now() - lastPlay < 2000) return;
+    idleSuspended = true;
+    audio.suspend();
+  }, 1000);
   function play(frames, rate) {
-    if (!feed || !audio || audio.state !== 'running') return;
+    if (!feed || !audio) return;
+    if (idleSuspended) {
+      idleSuspended = false;
+      audio.resume();
+    } else if (audio.state !== 'running') {
+      return;
+    }
+    lastPlay = performance.now();
     stats.audioSent += frames.length / 2;
     feed(frames, rate);
   }

@@ -37,6 +37,7 @@ void WebHost::attach(pc::Machine& m) {
   const pc::Nanos wall = wall_now();
   clock_.start(wall, m.now());
   last_yield_ = wall;
+  vga_ = m.find<pc::video::Vga>();
   if (auto* mouse = m.find<pc::MouseDriver>()) mouse_.program_moved(mouse->x(), mouse->y());
   housekeeping(wall);
 }
@@ -46,9 +47,13 @@ void WebHost::attach(pc::Machine& m) {
 void WebHost::sync_clock(pc::Machine& m) {
   pc::Nanos wall = wall_now();
   const pc::Nanos target = clock_.machine_time(wall, m.now());
-  // Inside a safe point advance_to only moves the clock; the safe point that
-  // called us runs what became due.
-  if (target > m.now()) m.advance_to(std::min(target, m.now() + kMaxStep));
+  // Inside a safe point advance_to only moves the clock's target; the safe
+  // point that called us walks it there, event by event.
+  if (target > m.now()) {
+    pc::Nanos step = m.now() + kMaxStep;
+    if (vga_) step = std::min(step, vga_->retrace_clock().next_edge(m.now()));
+    m.advance_to(std::min(target, step));
+  }
   const bool behind = target > m.now();
   if (wall - last_pump_ >= kPumpInterval) {
     last_pump_ = wall;
@@ -61,7 +66,7 @@ void WebHost::sync_clock(pc::Machine& m) {
     return;
   }
   if (!spin_.spinning(wall) || behind) return;
-  const pc::Nanos next = m.sched.next_time();
+  const pc::Nanos next = next_change(m);
   if (next <= m.now()) return;  // something is due: no sleeping
   sleep_until(wall + sleep_length(clock_.wall_time(next) - wall));
   pump(m);
@@ -75,13 +80,20 @@ pc::Nanos WebHost::sleep_length(pc::Nanos to_next) {
 }
 
 // A blocking wait found nothing: nothing happens in the machine before its
-// next event but input, and input ends the sleep.
+// next event but input, and input ends the sleep. The program does not look
+// at the retrace status meanwhile, so its edges need no turn of their own.
 void WebHost::idle(pc::Machine& m, pc::Nanos until) {
   const pc::Nanos wall = wall_now();
   const pc::Nanos next = std::max(until, m.sched.next_time());
   if (clock_.machine_time(wall, m.now()) > m.now()) return;  // the clock is catching up
   sleep_until(wall + sleep_length(clock_.wall_time(next) - wall));
   pump(m);
+}
+
+pc::Nanos WebHost::next_change(pc::Machine& m) const {
+  pc::Nanos next = m.sched.next_time();
+  if (vga_) next = std::min(next, vga_->retrace_clock().next_edge(m.now()));
+  return next;
 }
 
 void WebHost::sleep_until(pc::Nanos wall_wake) {

@@ -17,6 +17,10 @@
 #include "host/web/screen_state.h"
 #include "pc/host.h"
 
+namespace pc::video {
+class Vga;
+}
+
 namespace host::web {
 
 namespace page {
@@ -25,16 +29,19 @@ struct InputEvent;
 
 class WebHost : public pc::Host {
  public:
-  // The machine's clock moves at most this much per safe point, so a pulse
-  // of the retrace status (a twentieth of a frame) is never stepped over
-  // when the browser wakes the page late.
-  static constexpr pc::Nanos kMaxStep = 200 * pc::kMicro;
+  // The machine's clock moves at most this much per safe point, and never
+  // past the next edge of the retrace status, so a pulse (a twentieth of a
+  // frame) is never stepped over when the browser wakes the page late.
+  static constexpr pc::Nanos kMaxStep = 20 * pc::kMilli;
   // The browser gets a turn at least this often, whatever the program does.
   static constexpr pc::Nanos kBusySlice = 25 * pc::kMilli;
   // Sleeps of a waiting program: browsers wake a page no sooner than a few
   // milliseconds anyway; input ends a sleep at once.
   static constexpr pc::Nanos kShortestSleep = 4 * pc::kMilli;
-  static constexpr pc::Nanos kLongestSleep = 10 * pc::kMilli;
+  static constexpr pc::Nanos kLongestSleep = 50 * pc::kMilli;
+  // Safe points within a millisecond that make a polling program: fewer than
+  // the window's, as every turn the page keeps costs the browser.
+  static constexpr int kSpinCalls = 20;
 
   explicit WebHost(std::string dos_dir);
   bool realtime() const override { return true; }
@@ -55,12 +62,16 @@ class WebHost : public pc::Host {
   void handle(pc::Machine& m, const page::InputEvent& e);
   void sleep_until(pc::Nanos wall_wake);
   static pc::Nanos sleep_length(pc::Nanos to_next);
+  // The next moment the machine can look different to a polling program: a
+  // device event or an edge of the retrace status.
+  pc::Nanos next_change(pc::Machine& m) const;
   void flush_audio();
   void housekeeping(pc::Nanos wall);
 
   std::string dos_dir_;
   RealClock clock_;
-  SpinDetector spin_;
+  SpinDetector spin_{kSpinCalls};
+  pc::video::Vga* vga_ = nullptr;
   MouseFollow mouse_;
   ScreenState screen_;
   CanvasFrame frame_;

@@ -140,6 +140,7 @@ void SoundBlaster::start_transfer(uint32_t length, bool input, bool high_speed) 
   xfer_.high_speed = high_speed;
   xfer_.length = length;
   xfer_.start = m_.now();
+  block_start_ = xfer_.start;
   // The time constant counts microseconds per byte: 1,000,000 / (256 - tc)
   // bytes a second, shared by both channels in stereo.
   xfer_.period = Nanos(256 - time_constant_) * kMicro;
@@ -182,6 +183,7 @@ void SoundBlaster::step_transfer(Nanos when) {
     if (got < want) x.stalled = true;
   }
   if (x.done >= x.length) {
+    last_block_end_ = when;
     x = Transfer{};
     raise_irq();
     return;

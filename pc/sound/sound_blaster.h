@@ -35,6 +35,10 @@ class SoundBlaster : public Device, public PortHandler {
   bool stereo() const;
   bool transferring() const { return xfer_.active; }
   bool irq_pending() const { return irq_pending_; }
+  // When the current (or last) block's first byte period began, and when the
+  // last finished block ended: the gap between them is the program's restart.
+  Nanos block_start() const { return block_start_; }
+  Nanos last_block_end() const { return last_block_end_; }
   uint8_t mixer_register(uint8_t index) const { return mixer_[index]; }
 
   uint8_t in8(uint16_t port) override;
@@ -93,6 +97,7 @@ class SoundBlaster : public Device, public PortHandler {
   bool speaker_ = false;
   bool irq_pending_ = false;
   Transfer xfer_;
+  Nanos block_start_ = 0, last_block_end_ = 0;
   std::vector<uint8_t> scratch_;
 
   // Mixer

@@ -106,6 +106,7 @@ uint8_t Vga::in8(uint16_t port) {
     case 0x3C7: return dac_reading_ ? 0x03 : 0x00;
     case 0x3C8: return dac_write_index_;
     case 0x3C9: {
+      m_.spend(kDacAccess);
       uint8_t v = dac_[size_t(dac_read_index_) * 3 + dac_read_step_];
       if (++dac_read_step_ == 3) {
         dac_read_step_ = 0;
@@ -152,6 +153,7 @@ void Vga::out8(uint16_t port, uint8_t value) {
       dac_reading_ = false;
       return;
     case 0x3C9:
+      m_.spend(kDacAccess);
       dac_pending_[dac_write_step_] = value & 0x3F;
       if (++dac_write_step_ == 3) {
         dac_write_step_ = 0;

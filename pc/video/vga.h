@@ -20,6 +20,10 @@ namespace pc::video {
 class Vga : public Device, public PortHandler, public MemoryHandler {
  public:
   static constexpr uint32_t kVideoMemory = kVideoMemoryBytes;
+  // An access to the DAC's ports (3C7h-3C9h) on an ISA VGA: an 8-bit I/O
+  // cycle of the 8 MHz bus with the wait states the DAC asks for. A whole
+  // palette (768 bytes) takes about 0.8 ms, which is what makes fades visible.
+  static constexpr Nanos kDacAccess = 1 * kMicro;
 
   Vga(Machine& m, std::unique_ptr<SvgaChip> chip);
   ~Vga() override;

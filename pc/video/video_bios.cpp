@@ -196,6 +196,13 @@ void VideoBios::set_mode(const VideoMode& mode, bool clear) {
   m_.mem.w16({kBdaSeg, kBdaCharHeight}, 16);
 }
 
+// The block calls go through the DAC's ports: the index, then three data
+// accesses an entry, each with the ROM loop's own instructions around it.
+void VideoBios::spend_dac_block(const Regs& r) {
+  const uint32_t entries = std::min<uint32_t>(r.cx, r.bx < 256 ? 256u - r.bx : 0u);
+  m_.spend(Vga::kDacAccess + entries * 3 * kBiosDacByte);
+}
+
 void VideoBios::palette_service(Regs& r) {
   switch (r.al()) {
     case 0x00: vga_.write_attr(r.bl() & 0x0F, r.bh()); return;
@@ -204,6 +211,7 @@ void VideoBios::palette_service(Regs& r) {
       return;
     case 0x10: vga_.set_dac_entry(r.bx & 0xFF, r.dh(), r.ch(), r.cl()); return;
     case 0x12:  // set a block of DAC entries: BX first, CX count, ES:DX red, green, blue
+      spend_dac_block(r);
       for (uint32_t i = 0; i < r.cx && r.bx + i < 256; ++i) {
         const uint16_t at = uint16_t(r.dx + 3 * i);
         vga_.set_dac_entry(int(r.bx + i), m_.mem.r8({r.es, at}),
@@ -219,6 +227,7 @@ void VideoBios::palette_service(Regs& r) {
       return;
     }
     case 0x17:  // read a block of DAC entries into ES:DX
+      spend_dac_block(r);
       for (uint32_t i = 0; i < r.cx && r.bx + i < 256; ++i)
         for (uint32_t c = 0; c < 3; ++c)
           m_.mem.w8({r.es, uint16_t(r.dx + 3 * i + c)}, vga_.dac()[(r.bx + i) * 3 + c]);

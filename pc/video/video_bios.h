@@ -34,6 +34,10 @@ class VideoBios : public Device {
 
  private:
   void trace_call(const Regs& r);
+  // One DAC byte of a BIOS block call: the port access and about 0.3 us of
+  // the ROM's loop (8-bit ROM, not shadowed, on a 386).
+  static constexpr Nanos kBiosDacByte = 1300;
+  void spend_dac_block(const Regs& r);
   void palette_service(Regs& r);
   void write_string(Regs& r);
   void vbe_service(Regs& r);

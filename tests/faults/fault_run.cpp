@@ -139,6 +139,8 @@ Png FaultRun::shot(const std::string& name) const {
   out.width = int(image.width);
   out.height = int(image.height);
   out.pixels = std::move(pixels);
+  colormap.resize(size_t(image.colormap_entries) * 3);
+  out.palette = std::move(colormap);
   return out;
 }
 

@@ -32,7 +32,8 @@ struct Outcome {
 
 struct Png {
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // palette indices
+  std::vector<uint8_t> pixels;   // palette indices
+  std::vector<uint8_t> palette;  // the file's colour map, red, green, blue
   bool empty() const { return pixels.empty(); }
   // Pixels of [x0, x1) x [y0, y1) that are not index 0.
   int lit(int x0, int y0, int x1, int y1) const;

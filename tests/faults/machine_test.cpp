@@ -77,7 +77,11 @@ TEST_P(faults_card, PlaysOrSaysThereIsNoCardAndTheReaderGoesOn) {
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_EQ(o.console.find("Sorry, no sound card detected") != std::string::npos, !c.sounds);
   EXPECT_GT(r.shot("article.png").lit(10, 100, 630, 400), 1000);
-  EXPECT_EQ(read_file(r.path("music.wav")).size() > 10000, c.sounds) << "what the card played";
+  // The WAV file spans the run; without a card it holds only silence.
+  const std::string wav = read_file(r.path("music.wav"));
+  ASSERT_GT(wav.size(), 10000u);
+  const bool sound = wav.find_first_not_of('\x80', 44) != std::string::npos;
+  EXPECT_EQ(sound, c.sounds) << "what the card played";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, faults_card,

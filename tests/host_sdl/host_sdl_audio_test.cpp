@@ -103,6 +103,46 @@ TEST_F(host_sdl_audio, QueueStaysUnderTheCeiling) {
   EXPECT_LT(latency_ms, 60.0);
 }
 
+// The card's clock runs 0.3 % fast or slow against the device's (the machine
+// follows the wall clock, the device its own crystal): over five minutes the
+// queue stays near its target (plus the device's own buffer: well under 40 ms
+// of latency), never runs dry after the start and never overflows.
+TEST_F(host_sdl_audio, FollowsTheDriftBetweenTheClocks) {
+  for (const double drift : {1.003, 0.997, 1.0002, 1.0}) {
+    SCOPED_TRACE(drift);
+    ASSERT_TRUE(audio.open({}, false));
+    const int device_frames = 512;
+    const double card_rate = 22050;
+    std::vector<uint8_t> chunk = u8_square(2000, 1, 30);
+    double card_time = 0, device_time = 0, pushed = 0;
+    uint64_t queued_late = 0, callbacks_late = 0, underruns_at_start = 0;
+    const double seconds = 300;
+    while (device_time < seconds) {
+      // The machine hands over 5 ms pieces as its clock passes them.
+      while (card_time < device_time + 0.005) {
+        card_time += 0.005;
+        const size_t due = size_t(card_time * card_rate * drift - pushed);
+        audio.push({22050, 1, 8}, chunk.data(), due);
+        pushed += double(due);
+      }
+      if (device_time > 1) {  // the queue as the device finds it
+        queued_late += audio.queued_samples();
+        ++callbacks_late;
+      } else {
+        underruns_at_start = audio.stats().underruns;
+      }
+      pull(device_frames);
+      device_time += double(device_frames) / audio.rate();
+    }
+    const host::AudioStats st = audio.stats();
+    EXPECT_EQ(st.underruns, underruns_at_start) << "a gap after the first second";
+    EXPECT_EQ(st.dropped, 0u);
+    const double mean_ms = double(queued_late) / double(callbacks_late) / double(per_ms());
+    EXPECT_NEAR(mean_ms, 25.0, 5.0) << "the queue stays at its target";
+    EXPECT_NEAR(st.speed_ppm, (drift - 1) * 1e6, 600) << "the trim has learnt the drift";
+  }
+}
+
 TEST_F(host_sdl_audio, ADrySpellFadesOutAndWaitsForTheCushion) {
   std::vector<uint8_t> loud = s16_constant(size_t(44100) * 30 / 1000, 20000, 20000);
   audio.push({44100, 2, 16}, loud.data(), loud.size());

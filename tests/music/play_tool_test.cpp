@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +78,47 @@ TEST(music_play_tool, LogsTheRowsOfTheCourse) {
   ASSERT_GE(lines.size(), expected.size());
   lines.resize(expected.size());
   EXPECT_EQ(lines, expected);
+}
+
+// The card starts before the module: a Sound Blaster's first block and its
+// repeat at the first interrupt play the silent lower half, and the first row
+// sounds once, from the third block on.
+TEST(music_play_tool, SoundBlasterStartsWithTwoSilentBlocks) {
+  struct Case {
+    const char* card;
+    size_t block_bytes;  // one block: 1023 frames in mono, 511 in stereo
+    size_t channels;
+  };
+  for (const Case c : {Case{"sb", 1023, 1}, Case{"sbpro", 1022, 2}}) {
+    SCOPED_TRACE(c.card);
+    Folder f;
+    s3m::Module m;
+    m.channels = s3m::Module::default_channels(1);
+    s3m::Sample s;
+    s.data = s3m::square_wave(400, 16);  // about one block long at the note's rate
+    m.instruments.push_back(s);
+    m.patterns.resize(1);
+    m.patterns[0].cells = {{.row = 0, .note = s3m::note(4, 0), .instrument = 1}};
+    m.orders = {0};
+    const fs::path module = f.path / "click.s3m", wav = f.path / "out.wav";
+    const std::vector<uint8_t> bytes = s3m::write_s3m(m);
+    std::ofstream(module, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_EQ(run(module.string() + " --card " + c.card + " --seconds 1 --wav " + wav.string()), 0);
+    std::ifstream in(wav, std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(file.size(), 44 + 6 * c.block_bytes);
+    auto loud = [&](size_t from, size_t to) {
+      size_t n = 0;
+      for (size_t i = 44 + from; i < std::min(44 + to, file.size()); ++i)
+        n += std::abs(int(uint8_t(file[i])) - 128) > 4;
+      return n;
+    };
+    EXPECT_EQ(loud(0, 2 * c.block_bytes), 0u) << "the first block and its repeat: silence";
+    EXPECT_GT(loud(2 * c.block_bytes, 3 * c.block_bytes), 0u) << "the first row from block 3";
+    // 400 bytes at the note's 8,362 Hz last 1,040 frames at the card's 21,739 Hz.
+    EXPECT_LT(loud(0, file.size()), 1040 * c.channels * 6 / 5) << "the row sounds once";
+  }
 }
 
 TEST(music_play_tool, RefusesWhatItCannotDo) {

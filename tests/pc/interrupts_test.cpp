@@ -75,6 +75,44 @@ TEST(Interrupts, SlaveLineGoesThroughCascade) {
   EXPECT_EQ(runs, 1);
 }
 
+// A card on IRQ 2 raises IRQ 9 on an AT; the BIOS's INT 71h ends it at the
+// second controller and calls INT 0Ah, whose routine ends it at the first.
+TEST(Interrupts, Irq2ArrivesAsIrq9AndIsRedirectedToInt0A) {
+  auto m = pc::make_standard_pc({});
+  int runs = 0;
+  m->set_interrupt(0x0A, 0x1000, [&](pc::Regs&) {
+    ++runs;
+    EXPECT_EQ(m->pic.in_service(1), 0) << "ended at the second controller first";
+    EXPECT_EQ(m->pic.in_service(0), 0x04) << "the cascade line in service";
+    m->io.out8(0x20, 0x20);  // the routine of an IRQ below 8 ends it at the first only
+  });
+  m->pic.out8(0x21, 0xFB);  // only the cascade line
+  m->pic.out8(0xA1, 0xFD);  // only IRQ 9
+  for (int i = 1; i <= 3; ++i) {
+    m->pic.raise(2);
+    m->safe_point();
+    EXPECT_EQ(runs, i);
+    EXPECT_EQ(m->pic.in_service(0), 0);
+    EXPECT_EQ(m->pic.in_service(1), 0);
+  }
+}
+
+// Every hardware vector has a BIOS routine that ends the interrupt: a request
+// no program claimed leaves no line in service to block the others.
+TEST(Interrupts, UnclaimedLinesEndTheirInterrupt) {
+  for (int irq : {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15}) {
+    SCOPED_TRACE(irq);
+    auto m = pc::make_standard_pc({});
+    m->pic.out8(0x21, 0x00);
+    m->pic.out8(0xA1, 0x00);
+    m->pic.raise(irq);
+    m->safe_point();
+    EXPECT_EQ(m->pic.requests(0) | m->pic.requests(1), 0) << "delivered";
+    EXPECT_EQ(m->pic.in_service(0), 0);
+    EXPECT_EQ(m->pic.in_service(1), 0);
+  }
+}
+
 struct PitCase {
   uint16_t divisor;
   int interrupts_in_one_second;

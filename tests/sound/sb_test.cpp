@@ -14,6 +14,7 @@
 #include "music/sb_tables.h"
 #include "pc/io_bus.h"
 #include "pc/sound/dma.h"
+#include "pc/sound/sound_blaster.h"
 #include "tests/sound/sound_rig.h"
 
 namespace sound_test {
@@ -282,6 +283,39 @@ INSTANTIATE_TEST_SUITE_P(
                                 "outb 022c e9",
                                 "outb 0225 22"}),
     CaseName());
+
+// The program's interrupt routine restarts the card as soon as a block ends,
+// even while the program's clock jumps a whole retrace wait at a time: the
+// interrupt is taken at the block's end, not at the program's next poll.
+class BlockRestart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(BlockRestart, NextBlockStartsWithin50MicrosecondsOfTheLastEnd) {
+  const StartCase& c = GetParam();
+  SoundRig rig({.card = c.card});
+  music::player_init(*rig.p);
+  ASSERT_EQ(rig.p->music.player.card, music::kCardSb);
+  const pc::SoundBlaster* sb = rig.m->find<pc::SoundBlaster>();
+  ASSERT_NE(sb, nullptr);
+  int restarts = 0;
+  pc::Nanos seen_start = sb->block_start();
+  for (int i = 0; i < 60; ++i) {
+    rig.m->advance(pc::kSecond / 70);  // as a read of 3DAh waiting for the next frame does
+    if (sb->block_start() == seen_start) continue;
+    seen_start = sb->block_start();
+    ASSERT_GE(seen_start, sb->last_block_end());
+    EXPECT_LE(seen_start - sb->last_block_end(), 50 * pc::kMicro) << "restart " << restarts;
+    ++restarts;
+  }
+  // 0.86 s of 46 ms blocks (mono at 22 kHz) or of 23 ms blocks (stereo at 44 kHz).
+  EXPECT_GE(restarts, c.stereo ? 30 : 15);
+  music::player_shutdown(*rig.p);
+}
+
+INSTANTIATE_TEST_SUITE_P(sound_sb, BlockRestart,
+                         ::testing::Values(StartCase{"Mono", CardKind::Sb, false, {}, "", ""},
+                                           StartCase{"Pro", CardKind::SbPro, true, {}, "", ""},
+                                           StartCase{"Sixteen", CardKind::Sb16, true, {}, "", ""}),
+                         CaseName());
 
 // A DSP that never gets ready: the writes give up, the reads give 0.
 struct StuckDsp : pc::PortHandler {

@@ -27,6 +27,7 @@
 #include "pc/dos/dos_services.h"
 #include "pc/power.h"
 #include "pc/sound/gus.h"
+#include "pc/sound/sound_blaster.h"
 #include "pc/standard_pc.h"
 #include "tools/play/play_options.h"
 
@@ -60,6 +61,16 @@ struct TempFolder {
     if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }
 };
+
+// Lets the machine's clock run until a Sound Blaster's first block has ended
+// and the next has started (nothing to wait for with another card).
+void wait_for_first_block(pc::Machine& m) {
+  const pc::SoundBlaster* sb = m.find<pc::SoundBlaster>();
+  if (!sb || !sb->transferring()) return;
+  const pc::Nanos first = sb->block_start();
+  const pc::Nanos give_up = m.now() + pc::kSecond;
+  while (sb->block_start() == first && m.now() < give_up) m.idle();
+}
 
 int run(const play::Options& o) {
   const std::optional<pc::CardKind> card = card_kind(o.card);
@@ -115,7 +126,16 @@ int run(const play::Options& o) {
   p.frame.music_wanted = 1;
   if (log) p.music.row_observer = music::RowObserver{log_row, log};
 
-  music::start_music(p, kDosName);
+  // As the reader's start: the card first, then the module. On the reader's
+  // machine the module's load takes longer than a block, so a Sound Blaster
+  // plays its silent lower half and, at its first interrupt, that half once
+  // more before the player fills the other; the module is loaded here only
+  // once that first interrupt has come.
+  music::player_init(p);
+  wait_for_first_block(*machine);
+  music::player_load(p, kDosName);
+  music::player_start(p);
+  p.music.music_playing = 1;
   int status = 0;
   if (!p.music.player.module.present) {
     std::fprintf(stderr, "mp64play: the player could not load %s\n", o.module.c_str());
