@@ -114,8 +114,13 @@ TEST(music_play_tool, SoundBlasterStartsWithTwoSilentBlocks) {
         n += std::abs(int(uint8_t(file[i])) - 128) > 4;
       return n;
     };
-    EXPECT_EQ(loud(0, 2 * c.block_bytes), 0u) << "the first block and its repeat: silence";
-    EXPECT_GT(loud(2 * c.block_bytes, 3 * c.block_bytes), 0u) << "the first row from block 3";
+    // The file starts at the machine's time 0; the card starts after the
+    // player's processor timing, so its first block lies somewhere in the
+    // silence before the row: at least two blocks of it come first.
+    size_t first = 44;
+    while (first < file.size() && std::abs(int(uint8_t(file[first])) - 128) <= 4) ++first;
+    ASSERT_LT(first, file.size()) << "the row never sounds";
+    EXPECT_GE(first - 44, 2 * c.block_bytes) << "the first block and its repeat: silence";
     // 400 bytes at the note's 8,362 Hz last 1,040 frames at the card's 21,739 Hz.
     EXPECT_LT(loud(0, file.size()), 1040 * c.channels * 6 / 5) << "the row sounds once";
   }
