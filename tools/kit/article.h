@@ -26,6 +26,14 @@ inline constexpr int kLinesPerPage = 20;
 inline constexpr int kLinePixels = 15;
 inline constexpr int kArticleLeftX = 10;
 
+// The bytes of the reader's article format that are not text.
+namespace article_byte {
+inline constexpr char kHeading = char(0xAB);   // heading colour from here
+inline constexpr char kNormal = char(0xAC);    // back to the text colour
+inline constexpr char kEmphasis = char(0xAD);  // emphasis colour from here
+inline constexpr char kPortrait = char(0xFD);  // a portrait reference follows
+}  // namespace article_byte
+
 struct PortraitSize {
   int width = 0;
   int height = 0;

@@ -15,10 +15,10 @@ namespace kit {
 
 namespace {
 
-constexpr char kHeading = char(0xAB);
-constexpr char kNormal = char(0xAC);
-constexpr char kEmphasis = char(0xAD);
-constexpr char kPortrait = char(0xFD);
+using article_byte::kEmphasis;
+using article_byte::kHeading;
+using article_byte::kNormal;
+using article_byte::kPortrait;
 
 int hex_digit(char32_t c) {
   if (c >= U'0' && c <= U'9') return int(c - U'0');
