@@ -208,7 +208,8 @@ uint8_t SoundBlaster::read_mixer() const {
     case 0x80:  // interrupt setup
       if (model_ != SbModel::Sb16) return 0xFF;
       switch (irq_) {
-        case 2: return 0x01;
+        case 2:
+        case 9: return 0x01;  // one bus line: IRQ 2 on an XT, 9 on an AT
         case 5: return 0x02;
         case 7: return 0x04;
         case 10: return 0x08;

@@ -90,6 +90,10 @@ TEST_P(Detect, FindsTheCard) {
   EXPECT_EQ(gus_probes(rig.m->trace), c.gus_probed);
   EXPECT_EQ(sb_resets(rig.m->trace), c.sb_probed);
   EXPECT_EQ(rig.console, c.kind == kNone ? "Sorry, no sound card detected\r\n" : "");
+  // A probe's request on a line nobody listens to is ended by the BIOS: no
+  // line stays in service to block the lines after it.
+  EXPECT_EQ(rig.m->pic.in_service(0), 0);
+  EXPECT_EQ(rig.m->pic.in_service(1), 0);
   rig.m->trace.capture(false);
   music::player_shutdown(*rig.p);
 }
@@ -398,6 +402,37 @@ INSTANTIATE_TEST_SUITE_P(sound_detect, Detect,
                                         2,
                                         1,
                                         0,
+                                        kAllGus,
+                                        kSbUpTo220},
+                             // A card on IRQ 9 is on the bus's IRQ 2 line: the probe of 2
+                             // hears it through the BIOS's redirect to INT 0Ah.
+                             DetectCase{"SbProbedIrq9",
+                                        CardKind::Sb,
+                                        true,
+                                        {},
+                                        0x220,
+                                        9,
+                                        1,
+                                        kSb,
+                                        0x220,
+                                        2,
+                                        1,
+                                        0,
+                                        kAllGus,
+                                        kSbUpTo220},
+                             // The mixer names lines 2 and 9 alike, by the same bit.
+                             DetectCase{"Sb16MixerIrq9",
+                                        CardKind::Sb16,
+                                        true,
+                                        {},
+                                        0x220,
+                                        9,
+                                        1,
+                                        kSb,
+                                        0x220,
+                                        2,
+                                        1,
+                                        1,
                                         kAllGus,
                                         kSbUpTo220},
                              DetectCase{"NoCard",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "pc/layout.h"
 #include "tests/sound/sound_rig.h"
 
 namespace sound_test {
@@ -35,6 +36,14 @@ TEST_P(FirstRunProbes, FindTheCardAndLeaveTheMachineAsBefore) {
                 .sb_port = c.card == CardKind::Gus ? uint16_t(0x220) : c.port,
                 .gus_port = c.card == CardKind::Gus ? c.port : uint16_t(0x240)});
   Program& p = *rig.p;
+  // Counts the BIOS's IRQ 9 entries, then goes on to its routine: a card on
+  // the bus's IRQ 2 line is heard through them.
+  int irq9_entries = 0;
+  const pc::FarPtr bios_irq9 = rig.m->vector(0x71);
+  rig.m->set_interrupt(0x71, pc::layout::kBiosSeg, [&](pc::Regs& r) {
+    ++irq9_entries;
+    rig.m->call(bios_irq9, r);
+  });
   const SoundRig::MachineSnapshot before = rig.snapshot();
   EXPECT_EQ(frame::probe_gus(p), c.gus);
   EXPECT_EQ(frame::probe_sound_blaster(p), c.sb);
@@ -43,6 +52,9 @@ TEST_P(FirstRunProbes, FindTheCardAndLeaveTheMachineAsBefore) {
   EXPECT_EQ(after.vectors, before.vectors);
   EXPECT_EQ(after.master_mask, before.master_mask);
   EXPECT_EQ(after.slave_mask, before.slave_mask);
+  EXPECT_EQ(irq9_entries > 0, c.sb && (c.irq == 2 || c.irq == 9));
+  EXPECT_EQ(rig.m->pic.in_service(0), 0);
+  EXPECT_EQ(rig.m->pic.in_service(1), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"SbPro240Irq5", CardKind::SbPro, 0x240, 5, false, true, 5},
                       ProbeCase{"Sb16At260Irq5", CardKind::Sb16, 0x260, 5, false, true, 5},
                       ProbeCase{"Sb220Irq3", CardKind::Sb, 0x220, 3, false, true, 3},
+                      // The bus's IRQ 2 arrives as IRQ 9 and is sent on to the vector
+                      // of line 2; a card set to 9 is on that same line.
+                      ProbeCase{"Sb220Irq2", CardKind::Sb, 0x220, 2, false, true, 2},
+                      ProbeCase{"SbPro220Irq9", CardKind::SbPro, 0x220, 9, false, true, 2},
                       // Line 10 is not among those listened to: no Sound Blaster.
                       ProbeCase{"Sb16Irq10Unheard", CardKind::Sb16, 0x220, 10, false, false, 0}),
     CaseName());
