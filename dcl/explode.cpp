@@ -19,6 +19,9 @@ namespace {
 using namespace decode_tables;
 
 constexpr std::size_t kHistory = kMaxDict;
+// Bits of the longest item: flag, 7-bit length code, 8 extra bits, 8-bit distance code and 6
+// low distance bits.
+constexpr int kLongestItem = 1 + kMaxLengthCodeBits + 8 + kMaxDistanceCodeBits + kMaxDictBits;
 
 // The input side: a buffer of kRead bytes filled by the caller's read routine, and the bit
 // register.
@@ -141,7 +144,9 @@ int decode(Input& in, Output& out, bool coded_literals, int dict_bits) {
       pos = out.pos;
       start = out.start;
     }
-    if (end - next >= 8) {
+    if (count >= kLongestItem) {
+      // The register still holds a whole item: the refill can wait for the next one.
+    } else if (end - next >= 8) {
       // Top the register up to 56..63 bits without a branch. The bits above `count` may already
       // hold a partial next byte; OR-ing the same byte in again leaves them unchanged.
       uint64_t word;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // mp64dcl: packs a file into a DCL implode stream or unpacks one.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ struct Files {
   bool read_error = false;
   bool write_error = false;
   std::size_t written = 0;
+  std::size_t handed_to_disk = 0;  // output bytes whose write-back has been started
   ~Files() {
     if (in) std::fclose(in);
     if (out) std::fclose(out);
@@ -52,6 +54,22 @@ std::string temporary_beside(const std::string& path) {
   return dir + "." + base + ".mp64dcl-" + std::to_string(::getpid());
 }
 
+// Starts the disk writes of every full 8 MB written so far without waiting for them, so that
+// the closing fsync finds little left to do: the device works while the decoder does. Only a
+// hint: a pipe or device refuses it, and the fsync still decides.
+void start_write_back(Files& files) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  constexpr std::size_t kStep = std::size_t(8) << 20;
+  if (files.written - files.handed_to_disk < kStep) return;
+  const std::size_t length = (files.written - files.handed_to_disk) / kStep * kStep;
+  ::sync_file_range(fileno(files.out), off_t(files.handed_to_disk), off_t(length),
+                    SYNC_FILE_RANGE_WRITE);
+  files.handed_to_disk += length;
+#else
+  (void)files;
+#endif
+}
+
 std::size_t read_some(uint8_t* buffer, std::size_t size, Files& files) {
   const std::size_t n = std::fread(buffer, 1, size, files.in);
   if (n < size && std::ferror(files.in)) files.read_error = true;
@@ -62,6 +80,7 @@ bool write_some(const uint8_t* data, std::size_t size, Files& files) {
   if (files.write_error) return false;
   if (size && std::fwrite(data, 1, size, files.out) != size) files.write_error = true;
   if (!files.write_error) files.written += size;
+  start_write_back(files);
   return !files.write_error;
 }
 
