@@ -287,6 +287,13 @@ __attribute__((target("avx2"))) inline void add16_to(uint16_t* at, __m256i v) {
   _mm256_storeu_si256(p, _mm256_add_epi16(_mm256_loadu_si256(p), v));
 }
 
+// kKeep + kKeepFrames - k starts k all-ones lanes followed by zeros: the
+// frames of a partial group that count.
+constexpr uint32_t kKeepFrames = 32;
+alignas(32) constexpr int16_t kKeep[2 * kKeepFrames] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
 // Two 16-byte windows of the sample: `low` in the low half, `high` in the high one.
 __attribute__((target("avx2"))) inline __m256i windows(const uint8_t* low, const uint8_t* high) {
   return _mm256_inserti128_si256(
@@ -335,8 +342,14 @@ __attribute__((target("avx2"))) uint32_t run_wide(Lane& l, Channel a, Channel b,
   const uint8_t* bytes = l.bytes;
   uint16_t* out_a = a.sums + i;
   uint16_t* out_b = b.sums + i;
-  uint32_t done = 0;
-  for (; done + kGroup <= n; done += kGroup, acc += kGroup * step) {
+  // The group at frame `done`, of which the first `keep` frames are the run's:
+  // a window whose first frame lies beyond them reads at the group's first
+  // frame instead (its bytes are not used), and their values add nothing.
+  const auto group = [&](uint32_t done, uint32_t keep, bool partial)
+      __attribute__((target("avx2"), always_inline)) {
+    const auto window_at = [&](uint32_t frame) {
+      return bytes + (frame < keep ? (acc + frame * step) >> 16 : acc >> 16);
+    };
     const __m256i at = _mm256_set1_epi32(int32_t(acc));
     const __m256i frac = _mm256_and_si256(_mm256_add_epi32(at, first), fraction);
     const __m256i r0 = _mm256_srli_epi32(_mm256_add_epi32(frac, k0), 16);
@@ -347,15 +360,14 @@ __attribute__((target("avx2"))) uint32_t run_wide(Lane& l, Channel a, Channel b,
       const __m256i r4 = _mm256_srli_epi32(_mm256_add_epi32(frac4, k0), 16);
       const __m256i p = _mm256_packs_epi32(r0, r4);
       const __m256i offsets = _mm256_packus_epi16(p, p);
-      const __m256i w0 = windows(bytes + (acc >> 16), bytes + ((acc + 8 * step) >> 16));
-      const __m256i w4 =
-          windows(bytes + ((acc + 4 * step) >> 16), bytes + ((acc + 12 * step) >> 16));
+      const __m256i w0 = windows(window_at(0), window_at(8));
+      const __m256i w4 = windows(window_at(4), window_at(12));
       // Bytes 0-3 of each half from the first pair's shuffle, 4-7 from the second's.
       x = _mm256_blend_epi32(_mm256_shuffle_epi8(w0, offsets), _mm256_shuffle_epi8(w4, offsets),
                              0x22);
     } else {
       const __m256i r4 = _mm256_srli_epi32(_mm256_add_epi32(frac, k4), 16);
-      const __m256i w = windows(bytes + (acc >> 16), bytes + ((acc + kHalf * step) >> 16));
+      const __m256i w = windows(window_at(0), window_at(kHalf));
       if (kWindow == 16) {
         const __m256i r8 = _mm256_srli_epi32(_mm256_add_epi32(frac, k8), 16);
         const __m256i r12 = _mm256_srli_epi32(_mm256_add_epi32(frac, k12), 16);
@@ -372,13 +384,29 @@ __attribute__((target("avx2"))) uint32_t run_wide(Lane& l, Channel a, Channel b,
       x = _mm256_permute4x64_epi64(x, 0x08);
     }
     for (uint32_t half = 0; half < kGroup / 16; ++half) {
-      const __m256i wide = _mm256_cvtepu8_epi16(half ? _mm256_extracti128_si256(x, 1)
-                                                     : _mm256_castsi256_si128(x));
+      const __m256i wide =
+          _mm256_cvtepu8_epi16(half ? _mm256_extracti128_si256(x, 1) : _mm256_castsi256_si128(x));
       const __m256i value = scale ? level16(wide, vol, vol_base) : wide;
       const uint32_t to = done + 16 * half;
-      add16_to(out_a + to, scale_a ? level16(value, pan_a, base_a) : value);
-      if (kChannels == 2) add16_to(out_b + to, scale_b ? level16(value, pan_b, base_b) : value);
+      __m256i value_a = scale_a ? level16(value, pan_a, base_a) : value;
+      __m256i value_b = scale_b ? level16(value, pan_b, base_b) : value;
+      if (partial) {
+        const __m256i kept = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(kKeep + kKeepFrames - keep + 16 * half));
+        value_a = _mm256_and_si256(value_a, kept);
+        value_b = _mm256_and_si256(value_b, kept);
+      }
+      add16_to(out_a + to, value_a);
+      if (kChannels == 2) add16_to(out_b + to, value_b);
     }
+  };
+  uint32_t done = 0;
+  for (; done + kGroup <= n; done += kGroup, acc += kGroup * step) group(done, kGroup, false);
+  if (done < n) {
+    // The last frames as one partial group; the sums have room for all of it.
+    group(done, n - done, true);
+    acc += (n - done) * step;
+    done = n;
   }
   l.acc = acc;
   return done;
@@ -409,13 +437,13 @@ struct Wide {
   }
 };
 
-// Frames [i, i + n) in the widest window the step allows: AVX2 groups first
-// where the processor has them, then SSSE3 groups; returns the frames done.
+// Frames [i, i + n) in the widest window the step allows: all of them in AVX2
+// groups (the last one partial) where the processor has them, else as many as
+// SSSE3 groups take; returns the frames done.
 template <uint32_t kWindow>
 uint32_t run_windows(Lane& l, const Sums& s, bool stereo, uint32_t i, uint32_t n) {
-  uint32_t done = 0;
-  if (n >= 16 && have_avx2()) done = run_channels<Wide, kWindow>(l, s, stereo, i, n);
-  return done + run_channels<Shuffled, kWindow>(l, s, stereo, i + done, n - done);
+  if (have_avx2()) return run_channels<Wide, kWindow>(l, s, stereo, i, n);
+  return run_channels<Shuffled, kWindow>(l, s, stereo, i, n);
 }
 #endif
 
@@ -480,7 +508,8 @@ void mix_lane(Lane& l, const Sums& s, uint32_t frames) {
 
 template <bool kStereo, class Word>
 void mix_all(Program& p, Word* out, uint32_t frames) {
-  std::array<uint16_t, kMixWords> left, right;
+  // Room after the last frame for a partial group's 32 words (which add 0 there).
+  std::array<uint16_t, kMixWords + 32> left, right;
   const Sums s{left.data(), right.data()};
   const uint8_t n = std::min<uint8_t>(p.music.player.voice_count, kVoices);
   std::array<Lane, kVoices> lanes{};
