@@ -56,11 +56,19 @@ inline constexpr auto kDistanceTable =
     decode_table<kMaxDistanceCodeBits>(kDistanceCodeBits, kDistanceCodes);
 
 // Most copies have a length without extra bits and short codes: one lookup on the 11 bits after
-// the flag resolves length and distance code together. Entry bits: 0-4 bits used (flag, length
-// code, distance code), 5-7 low distance bits, 8-13 distance symbol, 16-25 length, 31 resolved.
+// the flag resolves length and distance code together, into what the copy needs as it stands:
+// the distance is base + ((bits >> code_bits) & low_mask), and the item takes code_bits plus
+// the low bits. An entry with length 0 is not resolved (its codes run past the index, or the
+// length has extra bits).
 inline constexpr int kPairIndexBits = 11;
-inline constexpr uint32_t kPairResolved = 1u << 31;
-using PairTable = std::array<uint32_t, (1u << kPairIndexBits)>;
+struct PairEntry {
+  uint8_t code_bits;  // flag, length code and distance code
+  uint8_t item_bits;  // code_bits and the low distance bits
+  uint16_t length;    // 0: not resolved
+  uint16_t base;      // distance symbol shifted over the low bits, plus 1
+  uint16_t low_mask;  // the low distance bits' mask
+};
+using PairTable = std::array<PairEntry, (1u << kPairIndexBits)>;
 
 constexpr std::array<PairTable, kMaxDictBits - kMinDictBits + 1> pair_tables() {
   const auto lengths = decode_table<kMaxLengthCodeBits>(kLengthCodeBits, kLengthCodes);
@@ -76,10 +84,12 @@ constexpr std::array<PairTable, kMaxDictBits - kMinDictBits + 1> pair_tables() {
       const unsigned dist_bits = de >> 8;
       if (len_bits + dist_bits > kPairIndexBits) continue;  // the code runs past the index
       const unsigned length = kLengthBase[sym];
-      tables[dict_bits - kMinDictBits][i] =
-          kPairResolved | (length << 16) | ((de & 0xff) << 8) |
-          (static_cast<unsigned>(distance_low_bits(length, dict_bits)) << 5) |
-          (1 + len_bits + dist_bits);
+      const unsigned low_bits = static_cast<unsigned>(distance_low_bits(length, dict_bits));
+      const unsigned code_bits = 1 + len_bits + dist_bits;
+      tables[dict_bits - kMinDictBits][i] = {
+          static_cast<uint8_t>(code_bits), static_cast<uint8_t>(code_bits + low_bits),
+          static_cast<uint16_t>(length), static_cast<uint16_t>(((de & 0xff) << low_bits) + 1),
+          static_cast<uint16_t>((1u << low_bits) - 1)};
     }
   }
   return tables;

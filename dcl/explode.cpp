@@ -18,7 +18,16 @@ namespace {
 
 using namespace decode_tables;
 
+#if defined(__GNUC__)
+#define MP64_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define MP64_ALWAYS_INLINE
+#endif
+
 constexpr std::size_t kHistory = kMaxDict;
+// Bits of the longest item: flag, 7-bit length code, 8 extra bits, 8-bit distance code and 6
+// low distance bits.
+constexpr int kLongestItem = 1 + kMaxLengthCodeBits + 8 + kMaxDistanceCodeBits + kMaxDictBits;
 
 // The input side: a buffer of kRead bytes filled by the caller's read routine, and the bit
 // register.
@@ -93,10 +102,13 @@ struct Window {
 // step reads only bytes that earlier steps finished writing.
 inline void copy_match(uint8_t* to, std::size_t distance, std::size_t length) {
   const uint8_t* from = to - distance;
+  // Every copy is at least 2 bytes long: the first step needs no test.
   if (distance >= 16) {
-    for (std::size_t i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to, from, 16);
+    for (std::size_t i = 16; i < length; i += 16) std::memcpy(to + i, from + i, 16);
   } else if (distance >= 8) {
-    for (std::size_t i = 0; i < length; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to, from, 8);
+    for (std::size_t i = 8; i < length; i += 8) std::memcpy(to + i, from + i, 8);
   } else if (distance == 1) {
     std::memset(to, *from, length < 16 ? 16 : length);
   } else {
@@ -110,7 +122,7 @@ inline void copy_match(uint8_t* to, std::size_t distance, std::size_t length) {
 }
 
 template <class Input, class Output>
-int decode(Input& in, Output& out, bool coded_literals, int dict_bits) {
+MP64_ALWAYS_INLINE inline int decode(Input& in, Output& out, bool coded_literals, int dict_bits) {
   uint64_t bits = in.bits;
   int count = in.count;
   const uint8_t* next = in.next;
@@ -141,7 +153,9 @@ int decode(Input& in, Output& out, bool coded_literals, int dict_bits) {
       pos = out.pos;
       start = out.start;
     }
-    if (end - next >= 8) {
+    if (count >= kLongestItem) {
+      // The register still holds a whole item: the refill can wait for the next one.
+    } else if (end - next >= 8) {
       // Top the register up to 56..63 bits without a branch. The bits above `count` may already
       // hold a partial next byte; OR-ing the same byte in again leaves them unchanged.
       uint64_t word;
@@ -188,13 +202,11 @@ int decode(Input& in, Output& out, bool coded_literals, int dict_bits) {
     std::size_t length;
     std::size_t distance;
     int used;
-    const uint32_t pe = pair_table[(bits >> 1) & ((1u << kPairIndexBits) - 1)];
-    if (pe & kPairResolved) {
-      used = static_cast<int>(pe & 31);
-      const int low_bits = (pe >> 5) & 7;
-      length = (pe >> 16) & 0x3ff;
-      distance = ((((pe >> 8) & 63) << low_bits) | ((bits >> used) & ((1u << low_bits) - 1))) + 1;
-      used += low_bits;
+    const PairEntry& pe = pair_table[(bits >> 1) & ((1u << kPairIndexBits) - 1)];
+    if (pe.length != 0) {
+      length = pe.length;
+      distance = pe.base + ((bits >> pe.code_bits) & pe.low_mask);
+      used = pe.item_bits;
     } else {
       const LengthEntry le = length_table[(bits >> 1) & ((1u << kMaxLengthCodeBits) - 1)];
       used = le.used_bits;
@@ -232,6 +244,29 @@ int decode(Input& in, Output& out, bool coded_literals, int dict_bits) {
   return result;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same decoder where the processor has BMI2: its shifts by a register count take any
+// register and leave the flags alone, which the bit extraction does all the time.
+template <class Input, class Output>
+__attribute__((target("bmi2"))) int decode_bmi2(Input& in, Output& out, bool coded_literals,
+                                                int dict_bits) {
+  return decode(in, out, coded_literals, dict_bits);
+}
+
+bool have_bmi2() {
+  static const bool yes = __builtin_cpu_supports("bmi2");
+  return yes;
+}
+#endif
+
+template <class Input, class Output>
+int decode_best(Input& in, Output& out, bool coded_literals, int dict_bits) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (have_bmi2()) return decode_bmi2(in, out, coded_literals, dict_bits);
+#endif
+  return decode(in, out, coded_literals, dict_bits);
+}
+
 }  // namespace
 
 namespace {
@@ -265,7 +300,7 @@ int explode_with(ReadFn read, WriteFn write, void* ctx, std::size_t* stop_offset
   }
   in.next += 2;
 
-  const int result = decode(in, out, literal_mode == kLiteralsCoded, dict_bits);
+  const int result = decode_best(in, out, literal_mode == kLiteralsCoded, dict_bits);
   const std::size_t item_offset = in.offset(result == kExplodeOk);
   out.flush_full();
   const std::size_t rest = out.pos - kHistory;

@@ -18,7 +18,8 @@
 // - Inside such a run, where the processor has byte shuffles, the bytes of 4, 8
 //   or 16 frames come out of one 16-byte window of the sample and pass the
 //   volume and pan rules (sb_volume_level, sb_pan_level: the formulas the tables
-//   are built from) eight at a time (run_shuffled).
+//   are built from) eight at a time (run_shuffled); with AVX2 two windows go
+//   through one shuffle and sixteen values through each rule (run_wide).
 // The tests compare every path with a plain frame-by-frame version of the rule.
 #include "music/sb_mixer.h"
 
@@ -270,14 +271,179 @@ __attribute__((target("ssse3"))) uint32_t run_shuffled(Lane& l, Channel a, Chann
   return done;
 }
 
-template <uint32_t kWindow>
-uint32_t run_shuffled_channels(Lane& l, const Sums& s, bool stereo, uint32_t i, uint32_t n) {
-  if (!stereo) return run_shuffled<kWindow, 1, false>(l, {s.left, 64}, {s.left, 64}, i, n);
+bool have_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// sb_volume_level on sixteen 16-bit lanes (see level).
+__attribute__((target("avx2"))) inline __m256i level16(__m256i x, __m256i c, __m256i base) {
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(x, c), 6), base);
+}
+
+// Adds sixteen 16-bit lanes to the sums at `at`.
+__attribute__((target("avx2"))) inline void add16_to(uint16_t* at, __m256i v) {
+  __m256i* p = reinterpret_cast<__m256i*>(at);
+  _mm256_storeu_si256(p, _mm256_add_epi16(_mm256_loadu_si256(p), v));
+}
+
+// kKeep + kKeepFrames - k starts k all-ones lanes followed by zeros: the
+// frames of a partial group that count.
+constexpr uint32_t kKeepFrames = 32;
+alignas(32) constexpr int16_t kKeep[2 * kKeepFrames] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+// Two 16-byte windows of the sample: `low` in the low half, `high` in the high one.
+__attribute__((target("avx2"))) inline __m256i windows(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// The same mixing rule as run_shuffled, twice as wide: each 128-bit half of a
+// shuffle has its own window, so one shuffle reads the bytes of two windows.
+//   read the byte at each frame's position -> the offsets of both halves and
+//                                             one shuffle (two for windows of 4);
+//   its VolumeTable value                  -> level16(x, volume);
+//   in stereo its PanTable pair            -> level16(value, pan factor) per channel;
+//   step the position                      -> acc += kGroup x step;
+//   the first voice writes, the others add -> add16_to.
+// Windows of 16 frames give groups of 32 (halves at frames 0 and 16); windows
+// of 8 groups of 16 (halves at 0 and 8); windows of 4 groups of 16 from four
+// windows (0 and 8 in one shuffle, 4 and 12 in the other). The same bounds as
+// run_shuffled: every window starts at a frame of the run.
+template <uint32_t kWindow, int kChannels, bool kPan>
+__attribute__((target("avx2"))) uint32_t run_wide(Lane& l, Channel a, Channel b, uint32_t i,
+                                                  uint32_t n) {
+  const uint32_t step = uint32_t(l.step);
+  uint32_t acc = uint32_t(l.acc);
+  constexpr uint32_t kGroup = kWindow == 16 ? 32 : 16;
+  constexpr uint32_t kHalf = kGroup / 2;  // frames between the two halves' first windows
+  const int32_t s = int32_t(step);
+  // Frame k's offset in its window, 0-3 steps from the window's first frame.
+  const __m256i k0 = _mm256_setr_epi32(0, s, 2 * s, 3 * s, 0, s, 2 * s, 3 * s);
+  const __m256i k4 = _mm256_add_epi32(k0, _mm256_set1_epi32(4 * s));
+  const __m256i k8 = _mm256_add_epi32(k4, _mm256_set1_epi32(4 * s));
+  const __m256i k12 = _mm256_add_epi32(k8, _mm256_set1_epi32(4 * s));
+  // Where each half's window starts, from the group's first frame.
+  const int32_t h = int32_t(kHalf * step);
+  const __m256i first = _mm256_setr_epi32(0, 0, 0, 0, h, h, h, h);
+  const __m256i fourth = _mm256_add_epi32(first, _mm256_set1_epi32(4 * s));
+  const __m256i fraction = _mm256_set1_epi32(0xFFFF);
+  const bool scale = l.volume != 64;
+  const __m256i vol = _mm256_set1_epi16(int16_t(l.volume));
+  const __m256i vol_base = _mm256_set1_epi16(int16_t(sb_volume_level(l.volume, 0)));
+  const bool scale_a = kPan && a.factor != 64, scale_b = kPan && b.factor != 64;
+  const __m256i pan_a = _mm256_set1_epi16(int16_t(a.factor));
+  const __m256i pan_b = _mm256_set1_epi16(int16_t(b.factor));
+  const __m256i base_a = _mm256_set1_epi16(int16_t(sb_volume_level(a.factor, 0)));
+  const __m256i base_b = _mm256_set1_epi16(int16_t(sb_volume_level(b.factor, 0)));
+  const uint8_t* bytes = l.bytes;
+  uint16_t* out_a = a.sums + i;
+  uint16_t* out_b = b.sums + i;
+  // The group at frame `done`, of which the first `keep` frames are the run's:
+  // a window whose first frame lies beyond them reads at the group's first
+  // frame instead (its bytes are not used), and their values add nothing.
+  const auto group = [&](uint32_t done, uint32_t keep, bool partial)
+      __attribute__((target("avx2"), always_inline)) {
+    const auto window_at = [&](uint32_t frame) {
+      return bytes + (frame < keep ? (acc + frame * step) >> 16 : acc >> 16);
+    };
+    const __m256i at = _mm256_set1_epi32(int32_t(acc));
+    const __m256i frac = _mm256_and_si256(_mm256_add_epi32(at, first), fraction);
+    const __m256i r0 = _mm256_srli_epi32(_mm256_add_epi32(frac, k0), 16);
+    __m256i x;
+    if (kWindow == 4) {
+      // Frames 4-7 and 12-15 from the windows at frames 4 and 12.
+      const __m256i frac4 = _mm256_and_si256(_mm256_add_epi32(at, fourth), fraction);
+      const __m256i r4 = _mm256_srli_epi32(_mm256_add_epi32(frac4, k0), 16);
+      const __m256i p = _mm256_packs_epi32(r0, r4);
+      const __m256i offsets = _mm256_packus_epi16(p, p);
+      const __m256i w0 = windows(window_at(0), window_at(8));
+      const __m256i w4 = windows(window_at(4), window_at(12));
+      // Bytes 0-3 of each half from the first pair's shuffle, 4-7 from the second's.
+      x = _mm256_blend_epi32(_mm256_shuffle_epi8(w0, offsets), _mm256_shuffle_epi8(w4, offsets),
+                             0x22);
+    } else {
+      const __m256i r4 = _mm256_srli_epi32(_mm256_add_epi32(frac, k4), 16);
+      const __m256i w = windows(window_at(0), window_at(kHalf));
+      if (kWindow == 16) {
+        const __m256i r8 = _mm256_srli_epi32(_mm256_add_epi32(frac, k8), 16);
+        const __m256i r12 = _mm256_srli_epi32(_mm256_add_epi32(frac, k12), 16);
+        const __m256i offsets =
+            _mm256_packus_epi16(_mm256_packs_epi32(r0, r4), _mm256_packs_epi32(r8, r12));
+        x = _mm256_shuffle_epi8(w, offsets);  // the 32 frames' bytes in order
+      } else {
+        const __m256i p = _mm256_packs_epi32(r0, r4);
+        x = _mm256_shuffle_epi8(w, _mm256_packus_epi16(p, p));
+      }
+    }
+    if (kWindow != 16) {
+      // Frames 0-7 sit in bytes 0-7, frames 8-15 in bytes 16-23: bring them together.
+      x = _mm256_permute4x64_epi64(x, 0x08);
+    }
+    for (uint32_t half = 0; half < kGroup / 16; ++half) {
+      const __m256i wide =
+          _mm256_cvtepu8_epi16(half ? _mm256_extracti128_si256(x, 1) : _mm256_castsi256_si128(x));
+      const __m256i value = scale ? level16(wide, vol, vol_base) : wide;
+      const uint32_t to = done + 16 * half;
+      __m256i value_a = scale_a ? level16(value, pan_a, base_a) : value;
+      __m256i value_b = scale_b ? level16(value, pan_b, base_b) : value;
+      if (partial) {
+        const __m256i kept = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(kKeep + kKeepFrames - keep + 16 * half));
+        value_a = _mm256_and_si256(value_a, kept);
+        value_b = _mm256_and_si256(value_b, kept);
+      }
+      add16_to(out_a + to, value_a);
+      if (kChannels == 2) add16_to(out_b + to, value_b);
+    }
+  };
+  uint32_t done = 0;
+  for (; done + kGroup <= n; done += kGroup, acc += kGroup * step) group(done, kGroup, false);
+  if (done < n) {
+    // The last frames as one partial group; the sums have room for all of it.
+    group(done, n - done, true);
+    acc += (n - done) * step;
+    done = n;
+  }
+  l.acc = acc;
+  return done;
+}
+
+// A lane's frames through one kernel, its channels as the pan leaves them.
+template <template <uint32_t, int, bool> class Kernel, uint32_t kWindow>
+uint32_t run_channels(Lane& l, const Sums& s, bool stereo, uint32_t i, uint32_t n) {
+  if (!stereo) return Kernel<kWindow, 1, false>::run(l, {s.left, 64}, {s.left, 64}, i, n);
   const Channel left{s.left, sb_pan_factor(l.left_pan)};
   const Channel right{s.right, sb_pan_factor(l.right_pan)};
-  if (l.left_fixed) return run_shuffled<kWindow, 1, true>(l, right, right, i, n);
-  if (l.right_fixed) return run_shuffled<kWindow, 1, true>(l, left, left, i, n);
-  return run_shuffled<kWindow, 2, true>(l, left, right, i, n);
+  if (l.left_fixed) return Kernel<kWindow, 1, true>::run(l, right, right, i, n);
+  if (l.right_fixed) return Kernel<kWindow, 1, true>::run(l, left, left, i, n);
+  return Kernel<kWindow, 2, true>::run(l, left, right, i, n);
+}
+
+template <uint32_t kWindow, int kChannels, bool kPan>
+struct Shuffled {
+  static uint32_t run(Lane& l, Channel a, Channel b, uint32_t i, uint32_t n) {
+    return run_shuffled<kWindow, kChannels, kPan>(l, a, b, i, n);
+  }
+};
+
+template <uint32_t kWindow, int kChannels, bool kPan>
+struct Wide {
+  static uint32_t run(Lane& l, Channel a, Channel b, uint32_t i, uint32_t n) {
+    return run_wide<kWindow, kChannels, kPan>(l, a, b, i, n);
+  }
+};
+
+// Frames [i, i + n) in the widest window the step allows: all of them in AVX2
+// groups (the last one partial) where the processor has them, else as many as
+// SSSE3 groups take; returns the frames done.
+template <uint32_t kWindow>
+uint32_t run_windows(Lane& l, const Sums& s, bool stereo, uint32_t i, uint32_t n) {
+  if (have_avx2()) return run_channels<Wide, kWindow>(l, s, stereo, i, n);
+  return run_channels<Shuffled, kWindow>(l, s, stereo, i, n);
 }
 #endif
 
@@ -294,11 +460,11 @@ void run(Lane& l, const Sums& s, uint32_t i, uint32_t n) {
     // The last frame of a window is at most FFFFh + (kWindow - 1) x step past
     // its first byte, which must be less than 16 bytes.
     if (0xFFFF + 15 * l.step < 16 * 0x10000)
-      done = run_shuffled_channels<16>(l, s, kStereo, i, n);
+      done = run_windows<16>(l, s, kStereo, i, n);
     else if (0xFFFF + 7 * l.step < 16 * 0x10000)
-      done = run_shuffled_channels<8>(l, s, kStereo, i, n);
+      done = run_windows<8>(l, s, kStereo, i, n);
     else if (0xFFFF + 3 * l.step < 16 * 0x10000)
-      done = run_shuffled_channels<4>(l, s, kStereo, i, n);
+      done = run_windows<4>(l, s, kStereo, i, n);
     i += done;
     n -= done;
   }
@@ -342,7 +508,8 @@ void mix_lane(Lane& l, const Sums& s, uint32_t frames) {
 
 template <bool kStereo, class Word>
 void mix_all(Program& p, Word* out, uint32_t frames) {
-  std::array<uint16_t, kMixWords> left, right;
+  // Room after the last frame for a partial group's 32 words (which add 0 there).
+  std::array<uint16_t, kMixWords + 32> left, right;
   const Sums s{left.data(), right.data()};
   const uint8_t n = std::min<uint8_t>(p.music.player.voice_count, kVoices);
   std::array<Lane, kVoices> lanes{};

@@ -106,4 +106,18 @@ TEST(mp64dcl, RefusesToWriteOverItsInput) {
   }
 }
 
+// The output is written on a thread beside the decoder: a write that fails there still fails
+// the run with its own reason.
+TEST(mp64dcl, FailedWriteNamesItsReason) {
+  Folder d;
+  const auto data = data_of_many_buffers();
+  put(d.path / "packed", dcl::implode(data.data(), data.size()));
+  const std::string packed = (d.path / "packed").string();
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(run("explode " + packed + " /dev/full", d.path / "err"), 1);
+  const std::string message = text_of(d.path / "err");
+  EXPECT_NE(message.find("cannot write /dev/full: No space left on device"), std::string::npos)
+      << message;
+}
+
 }  // namespace

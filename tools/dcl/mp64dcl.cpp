@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 // mp64dcl: packs a file into a DCL implode stream or unpacks one.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dcl/explode.h"
@@ -32,6 +38,7 @@ struct Files {
   bool read_error = false;
   bool write_error = false;
   std::size_t written = 0;
+  std::size_t handed_to_disk = 0;  // output bytes whose write-back has been started
   ~Files() {
     if (in) std::fclose(in);
     if (out) std::fclose(out);
@@ -52,6 +59,22 @@ std::string temporary_beside(const std::string& path) {
   return dir + "." + base + ".mp64dcl-" + std::to_string(::getpid());
 }
 
+// Starts the disk writes of every full 8 MB written so far without waiting for them, so that
+// the closing fsync finds little left to do: the device works while the decoder does. Only a
+// hint: a pipe or device refuses it, and the fsync still decides.
+void start_write_back(Files& files) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  constexpr std::size_t kStep = std::size_t(8) << 20;
+  if (files.written - files.handed_to_disk < kStep) return;
+  const std::size_t length = (files.written - files.handed_to_disk) / kStep * kStep;
+  ::sync_file_range(fileno(files.out), off_t(files.handed_to_disk), off_t(length),
+                    SYNC_FILE_RANGE_WRITE);
+  files.handed_to_disk += length;
+#else
+  (void)files;
+#endif
+}
+
 std::size_t read_some(uint8_t* buffer, std::size_t size, Files& files) {
   const std::size_t n = std::fread(buffer, 1, size, files.in);
   if (n < size && std::ferror(files.in)) files.read_error = true;
@@ -62,15 +85,108 @@ bool write_some(const uint8_t* data, std::size_t size, Files& files) {
   if (files.write_error) return false;
   if (size && std::fwrite(data, 1, size, files.out) != size) files.write_error = true;
   if (!files.write_error) files.written += size;
+  start_write_back(files);
   return !files.write_error;
 }
 
-std::size_t explode_read(uint8_t* buffer, std::size_t size, void* ctx) {
-  return read_some(buffer, size, *static_cast<Files*>(ctx));
+// Writes the decoder's output on a thread of its own, so that copying it into the file (as
+// long as a quarter of the decode) runs beside the decoder: a ring of kSlots buffers of 64 KB,
+// and the decoder waits only when all of them are full. Only this thread touches `files`'
+// output side until finish() returns.
+class BackgroundWriter {
+ public:
+  static constexpr std::size_t kSlots = 4;
+  static constexpr std::size_t kSlotBytes = dcl::kStreamWrite;
+
+  explicit BackgroundWriter(Files& files) : files_(files) {
+    for (auto& slot : slots_) slot.resize(kSlotBytes);
+    worker_ = std::thread([this] { run(); });
+  }
+  ~BackgroundWriter() { finish(); }
+
+  // Copies the data into the ring; what a failed write leaves unwritten is dropped.
+  void put(const uint8_t* data, std::size_t size) {
+    while (size > 0) {
+      const std::size_t n = std::min(size, kSlotBytes);
+      std::size_t slot;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return filled_ < kSlots || failed_; });
+        if (failed_) return;
+        slot = (first_ + filled_) % kSlots;
+      }
+      std::memcpy(slots_[slot].data(), data, n);  // a free slot: the thread does not read it
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        sizes_[slot] = n;
+        ++filled_;
+      }
+      changed_.notify_all();
+      data += n;
+      size -= n;
+    }
+  }
+
+  // Writes what is left and stops the thread; errno is the failed write's, if one failed.
+  void finish() {
+    if (!worker_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+    if (failed_) errno = error_;
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::size_t slot;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return filled_ > 0 || done_; });
+        if (filled_ == 0) return;
+        slot = first_;
+      }
+      const bool ok = write_some(slots_[slot].data(), sizes_[slot], files_);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!ok && !failed_) {
+          failed_ = true;
+          error_ = errno;
+        }
+        first_ = (first_ + 1) % kSlots;
+        --filled_;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  Files& files_;
+  std::array<std::vector<uint8_t>, kSlots> slots_;
+  std::array<std::size_t, kSlots> sizes_{};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t first_ = 0;   // the oldest filled slot
+  std::size_t filled_ = 0;  // slots waiting to be written
+  bool done_ = false;
+  bool failed_ = false;
+  int error_ = 0;
+  std::thread worker_;
+};
+
+struct ExplodeRun {
+  Files& files;
+  BackgroundWriter& writer;
+};
+
+std::size_t explode_run_read(uint8_t* buffer, std::size_t size, void* ctx) {
+  return read_some(buffer, size, static_cast<ExplodeRun*>(ctx)->files);
 }
 
 void explode_write(const uint8_t* data, std::size_t size, void* ctx) {
-  write_some(data, size, *static_cast<Files*>(ctx));
+  static_cast<ExplodeRun*>(ctx)->writer.put(data, size);
 }
 
 long implode_read(uint8_t* buffer, std::size_t size, void* ctx) {
@@ -158,7 +274,10 @@ int main(int argc, char** argv) {
     dcl::implode_stream(implode_read, implode_write, &io, options);
   } else {
     std::size_t offset = 0;
-    const int result = dcl::explode_stream(explode_read, explode_write, &io, &offset);
+    BackgroundWriter writer(io);
+    ExplodeRun run{io, writer};
+    const int result = dcl::explode_stream(explode_run_read, explode_write, &run, &offset);
+    writer.finish();
     if (result != dcl::kExplodeOk && !io.read_error && !io.write_error) {
       std::fprintf(stderr,
                    "mp64dcl: %s: explode failed with code %d (%s) at input offset %zu"
