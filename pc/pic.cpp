@@ -19,22 +19,6 @@ void Pic::raise(int irq) {
     slave_.irr |= uint8_t(1 << (irq - 8));
 }
 
-int Pic::best(const Chip& c, uint8_t extra) {
-  uint8_t req = uint8_t((c.irr | extra) & ~c.imr);
-  for (int i = 0; i < 8; ++i) {
-    if (c.isr & (1 << i)) return -1;  // fully nested: a service in progress blocks lower lines
-    if (req & (1 << i)) return i;
-  }
-  return -1;
-}
-
-bool Pic::has_request() const {
-  // Asked at every safe point: most of the time no line is up at all.
-  if ((master_.irr | slave_.irr) == 0) return false;
-  int s = best(slave_, 0);
-  return best(master_, s >= 0 ? 0x04 : 0) >= 0;
-}
-
 int Pic::acknowledge() {
   int s = best(slave_, 0);
   int m = best(master_, s >= 0 ? 0x04 : 0);

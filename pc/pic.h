@@ -17,7 +17,14 @@ class Pic : public PortHandler {
   void raise(int irq);
   // The vector of the request to deliver now, or -1; marks it in service.
   int acknowledge();
-  bool has_request() const;
+  bool has_request() const {
+    if (!raised()) return false;
+    int s = best(slave_, 0);
+    return best(master_, s >= 0 ? 0x04 : 0) >= 0;
+  }
+  // Some line is up, masked or not: asked at every safe point, and most of the time no line
+  // is up at all.
+  bool raised() const { return (master_.irr | slave_.irr) != 0; }
 
   uint8_t mask(int chip) const { return chip ? slave_.imr : master_.imr; }
   uint8_t in_service(int chip) const { return chip ? slave_.isr : master_.isr; }
@@ -34,8 +41,14 @@ class Pic : public PortHandler {
     bool icw4 = false;
     bool read_isr = false;
   };
-  // Highest-priority unmasked request not blocked by a service in progress, or -1.
-  static int best(const Chip& c, uint8_t extra_requests);
+  // Highest-priority unmasked request not blocked by a service in progress, or -1:
+  // line 0 first; a line in service blocks itself and every line after it.
+  static int best(const Chip& c, uint8_t extra_requests) {
+    const unsigned req = unsigned((c.irr | extra_requests) & ~c.imr) & 0xFF;
+    if (req == 0) return -1;
+    const int line = __builtin_ctz(req);
+    return c.isr & ((2u << line) - 1) ? -1 : line;
+  }
   void command(Chip& c, uint8_t value);
   void data(Chip& c, uint8_t value);
 

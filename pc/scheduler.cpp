@@ -2,45 +2,68 @@
 #include "pc/scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pc {
 
-namespace {
-// Latest first; of two at the same time the later scheduled comes first,
-// so the earlier scheduled leaves the back first.
-bool runs_after(Nanos when_a, uint64_t id_a, Nanos when_b, uint64_t id_b) {
-  return when_a != when_b ? when_a > when_b : id_a > id_b;
+Scheduler::Id Scheduler::insert(Nanos when, Callback callback, void* context, uint32_t slot) {
+  const Id id = next_id_++;
+  // Latest first. A new event runs after every event of its time already
+  // queued, so it goes before them: just before the last entry, from the
+  // back, that runs after it. The timer's event is usually the earliest, so
+  // the search from the back ends at once.
+  auto at = queue_.end();
+  while (at != queue_.begin() && std::prev(at)->when <= when) --at;
+  queue_.insert(at, Entry{when, id, callback, context, slot});
+  return id;
 }
-}  // namespace
 
 Scheduler::Id Scheduler::schedule(Nanos when, Event event) {
-  const Id id = next_id_++;
-  // A new event runs after every event of its time already queued, so it
-  // goes before them in the vector: after the first entry that is not later.
-  auto at = std::find_if(queue_.begin(), queue_.end(),
-                         [&](const Entry& e) { return !runs_after(e.when, e.id, when, id); });
-  queue_.insert(at, Entry{when, id, std::move(event)});
-  return id;
+  uint32_t slot;
+  if (free_slots_.empty()) {
+    slot = uint32_t(events_.size());
+    events_.push_back(std::move(event));
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+    events_[slot] = std::move(event);
+  }
+  return insert(when, nullptr, nullptr, slot);
+}
+
+Scheduler::Id Scheduler::schedule(Nanos when, Callback callback, void* context) {
+  return insert(when, callback, context, 0);
+}
+
+void Scheduler::take_event(uint32_t slot, Event& event) {
+  event = std::move(events_[slot]);
+  events_[slot] = nullptr;
+  free_slots_.push_back(slot);
 }
 
 void Scheduler::cancel(Id id) {
   auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
-  if (it != queue_.end()) queue_.erase(it);
+  if (it == queue_.end()) return;
+  const Entry e = *it;
+  queue_.erase(it);
+  if (!e.callback) {
+    Event gone;
+    take_event(e.slot, gone);
+  }
 }
 
 bool Scheduler::pending(Id id) const {
   return std::any_of(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
 }
 
-Nanos Scheduler::next_time() const {
-  return queue_.empty() ? UINT64_MAX : queue_.back().when;
-}
-
 bool Scheduler::pop_due(Nanos now, Nanos& when, Event& event) {
-  if (queue_.empty() || queue_.back().when > now) return false;
-  when = queue_.back().when;
-  event = std::move(queue_.back().event);
-  queue_.pop_back();
+  Due due;
+  if (!take_due(now, due)) return false;
+  when = due.when;
+  if (due.callback)
+    event = [callback = due.callback, context = due.context](Nanos w) { callback(context, w); };
+  else
+    event = std::move(due.event);
   return true;
 }
 

@@ -188,14 +188,15 @@ Nanos Gus::chunk() const {
 
 void Gus::arm() {
   if (event_) m_.sched.cancel(event_);
-  event_ = m_.sched.schedule(m_.now() + chunk(), [this](Nanos when) { tick(when); });
+  event_ = m_.sched.schedule(m_.now() + chunk(), on_tick, this);
 }
 
-void Gus::tick(Nanos when) {
-  event_ = 0;
-  render_to(when);
-  send();
-  event_ = m_.sched.schedule(when + chunk(), [this](Nanos w) { tick(w); });
+void Gus::on_tick(void* gus, Nanos when) {
+  Gus& g = *static_cast<Gus*>(gus);
+  g.event_ = 0;
+  g.render_to(when);
+  g.send();
+  g.event_ = g.m_.sched.schedule(when + g.chunk(), on_tick, gus);
 }
 
 // --- registers ----------------------------------------------------------

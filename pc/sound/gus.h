@@ -82,7 +82,7 @@ class Gus final : public Device, public PortHandler {
   void send();
   Nanos chunk() const;
   void arm();
-  void tick(Nanos when);
+  static void on_tick(void* gus, Nanos when);
 
   Machine& m_;
   uint16_t base_;
