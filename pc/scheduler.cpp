@@ -2,6 +2,7 @@
 #include "pc/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace pc {
@@ -10,11 +11,15 @@ Scheduler::Id Scheduler::insert(Nanos when, Callback callback, void* context, ui
   const Id id = next_id_++;
   // Latest first. A new event runs after every event of its time already
   // queued, so it goes before them: just before the last entry, from the
-  // back, that runs after it. The timer's event is usually the earliest, so
-  // the search from the back ends at once.
-  auto at = queue_.end();
-  while (at != queue_.begin() && std::prev(at)->when <= when) --at;
-  queue_.insert(at, Entry{when, id, callback, context, slot});
+  // back, that runs after it. The timer's next period is most of the time
+  // the earliest event, so the search from the back ends at once.
+  size_t at = queue_.size();
+  while (at > 0 && queue_[at - 1].when <= when) --at;
+  const Entry e{when, id, callback, context, slot};
+  if (at == queue_.size())
+    queue_.push_back(e);
+  else
+    queue_.insert(queue_.begin() + std::ptrdiff_t(at), e);
   return id;
 }
 
@@ -29,10 +34,6 @@ Scheduler::Id Scheduler::schedule(Nanos when, Event event) {
     events_[slot] = std::move(event);
   }
   return insert(when, nullptr, nullptr, slot);
-}
-
-Scheduler::Id Scheduler::schedule(Nanos when, Callback callback, void* context) {
-  return insert(when, callback, context, 0);
 }
 
 void Scheduler::take_event(uint32_t slot, Event& event) {

@@ -22,7 +22,9 @@ class Scheduler {
   using Id = uint64_t;
 
   Id schedule(Nanos when, Event event);
-  Id schedule(Nanos when, Callback callback, void* context);
+  Id schedule(Nanos when, Callback callback, void* context) {
+    return insert(when, callback, context, 0);
+  }
   void cancel(Id id);
   bool pending(Id id) const;
   // The earliest event's time, or UINT64_MAX when the queue is empty.
