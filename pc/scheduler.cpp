@@ -7,64 +7,74 @@
 
 namespace pc {
 
-Scheduler::Id Scheduler::insert(Nanos when, Callback callback, void* context, uint32_t slot) {
+Scheduler::Id Scheduler::insert(Nanos when, Callback callback, void* context) {
   const Id id = next_id_++;
   // Latest first. A new event runs after every event of its time already
   // queued, so it goes before them: just before the last entry, from the
   // back, that runs after it. The timer's next period is most of the time
   // the earliest event, so the search from the back ends at once.
-  size_t at = queue_.size();
+  if (count_ == queue_.size()) queue_.resize(std::max<size_t>(8, 2 * count_));
+  size_t at = count_;
   while (at > 0 && queue_[at - 1].when <= when) --at;
-  const Entry e{when, id, callback, context, slot};
-  if (at == queue_.size())
-    queue_.push_back(e);
-  else
-    queue_.insert(queue_.begin() + std::ptrdiff_t(at), e);
+  const auto first = queue_.begin() + std::ptrdiff_t(at);
+  std::copy_backward(first, queue_.begin() + std::ptrdiff_t(count_),
+                     queue_.begin() + std::ptrdiff_t(count_ + 1));
+  *first = Entry{when, id, callback, context};
+  ++count_;
   return id;
 }
 
 Scheduler::Id Scheduler::schedule(Nanos when, Event event) {
-  uint32_t slot;
+  Slot* slot;
   if (free_slots_.empty()) {
-    slot = uint32_t(events_.size());
-    events_.push_back(std::move(event));
+    slot = &slots_.emplace_back(Slot{this, std::move(event)});
   } else {
     slot = free_slots_.back();
     free_slots_.pop_back();
-    events_[slot] = std::move(event);
+    slot->event = std::move(event);
   }
-  return insert(when, nullptr, nullptr, slot);
+  return insert(when, run_slot, slot);
 }
 
-void Scheduler::take_event(uint32_t slot, Event& event) {
-  event = std::move(events_[slot]);
-  events_[slot] = nullptr;
-  free_slots_.push_back(slot);
+void Scheduler::release(Slot& slot) {
+  slot.event = nullptr;
+  free_slots_.push_back(&slot);
+}
+
+// The function leaves its slot before it runs: it may schedule events that take the slot.
+void Scheduler::run_slot(void* slot, Nanos when) {
+  Slot& s = *static_cast<Slot*>(slot);
+  Event event = std::move(s.event);
+  s.owner->release(s);
+  event(when);
 }
 
 void Scheduler::cancel(Id id) {
-  auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
-  if (it == queue_.end()) return;
+  const auto end = queue_.begin() + std::ptrdiff_t(count_);
+  auto it = std::find_if(queue_.begin(), end, [id](const Entry& e) { return e.id == id; });
+  if (it == end) return;
   const Entry e = *it;
-  queue_.erase(it);
-  if (!e.callback) {
-    Event gone;
-    take_event(e.slot, gone);
-  }
+  std::copy(it + 1, end, it);
+  --count_;
+  if (e.callback == run_slot) release(*static_cast<Slot*>(e.context));
 }
 
 bool Scheduler::pending(Id id) const {
-  return std::any_of(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
+  return std::any_of(queue_.begin(), queue_.begin() + std::ptrdiff_t(count_),
+                     [id](const Entry& e) { return e.id == id; });
 }
 
 bool Scheduler::pop_due(Nanos now, Nanos& when, Event& event) {
   Due due;
   if (!take_due(now, due)) return false;
   when = due.when;
-  if (due.callback)
+  if (due.callback == run_slot) {
+    Slot& s = *static_cast<Slot*>(due.context);
+    event = std::move(s.event);
+    release(s);
+  } else {
     event = [callback = due.callback, context = due.context](Nanos w) { callback(context, w); };
-  else
-    event = std::move(due.event);
+  }
   return true;
 }
 
