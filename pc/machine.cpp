@@ -27,7 +27,10 @@ FarPtr Machine::add_routine(uint16_t segment, Routine routine, std::string name)
   off = uint16_t(off + 0x10);
   // The address holds an IRET, as a stub would, for code that inspects it.
   mem.write8(at.linear(), 0xCF);
-  routines_[at.linear()] = std::move(routine);
+  std::unique_ptr<Routine>& place = routines_[at.linear()];
+  if (place) replaced_.push_back(std::move(place));
+  place = std::make_unique<Routine>(std::move(routine));
+  vector_routines_.fill(VectorRoutine{});
   if (!name.empty()) routine_names_[at.linear()] = std::move(name);
   return at;
 }
@@ -36,10 +39,6 @@ FarPtr Machine::set_interrupt(uint8_t n, uint16_t segment, Routine routine, std:
   FarPtr at = add_routine(segment, std::move(routine), std::move(name));
   set_vector(n, at);
   return at;
-}
-
-FarPtr Machine::vector(uint8_t n) const {
-  return {mem.read16(n * 4u + 2), mem.read16(n * 4u)};
 }
 
 void Machine::set_vector(uint8_t n, FarPtr target) {
@@ -52,31 +51,44 @@ const std::string* Machine::routine_name(FarPtr target) const {
   return it == routine_names_.end() ? nullptr : &it->second;
 }
 
-void Machine::run_routine(FarPtr target, Regs& r, uint8_t vec, bool traced) {
+const Routine* Machine::routine_at(FarPtr target) const {
   auto it = routines_.find(target.linear());
-  if (it == routines_.end()) {
+  return it == routines_.end() ? nullptr : it->second.get();
+}
+
+const Routine* Machine::vector_routine(uint8_t n, FarPtr target) {
+  VectorRoutine& v = vector_routines_[n];
+  if (!v.known || !(v.target == target)) v = VectorRoutine{true, target, routine_at(target)};
+  return v.routine;
+}
+
+// The routine runs where it is stored: a routine that adds routines, or gives its own
+// address to another, keeps running from its own place.
+void Machine::run_routine(const Routine* routine, FarPtr target, Regs& r, uint8_t vec,
+                          bool traced) {
+  if (!routine) {
     // No code at that address: behaves like an IRET stub.
     if (traced) trace.printf("int %02x -> no handler at %04x:%04x", vec, target.seg, target.off);
     return;
   }
-  Routine routine = it->second;  // a copy: the routine may replace itself
-  routine(r);
+  (*routine)(r);
 }
 
 void Machine::intr(uint8_t n, Regs& r) {
   safe_point();
   bool saved = if_;
-  run_routine(vector(n), r, n, true);
+  const FarPtr target = vector(n);
+  run_routine(vector_routine(n, target), target, r, n, true);
   if_ = saved;  // IRET restores the caller's flags
 }
 
 void Machine::far_call(FarPtr target, Regs& r) {
   safe_point();
-  run_routine(target, r, 0, true);
+  run_routine(routine_at(target), target, r, 0, true);
 }
 
 void Machine::call(FarPtr target, Regs& r) {
-  run_routine(target, r, 0, false);
+  run_routine(routine_at(target), target, r, 0, false);
 }
 
 uint8_t Machine::inb(uint16_t port) {
@@ -112,19 +124,19 @@ void Machine::advance_to(Nanos t) {
   safe_point();
 }
 
-void Machine::deliver_interrupts() {
-  while (if_ && pic.has_request()) {
+void Machine::take_interrupts() {
+  while (if_ && pic.raised()) {
     int vec = pic.acknowledge();
     if (vec < 0) break;
     Regs r{};
     if_ = false;  // the processor clears IF when it takes an interrupt
-    run_routine(vector(uint8_t(vec)), r, uint8_t(vec), false);
+    const FarPtr target = vector(uint8_t(vec));
+    run_routine(vector_routine(uint8_t(vec), target), target, r, uint8_t(vec), false);
     if_ = true;  // IRET
   }
 }
 
-void Machine::safe_point() {
-  if (safe_depth_ > 0) return;  // device events and routines do not nest
+void Machine::run_safe_point() {
   struct Depth {
     int& d;
     explicit Depth(int& x) : d(x) { ++d; }
@@ -140,11 +152,10 @@ void Machine::safe_point() {
 void Machine::run_to_target() {
   for (;;) {
     deliver_interrupts();
-    Nanos when = 0;
-    Scheduler::Event event;
-    if (!sched.pop_due(std::max(now_, target_), when, event)) break;
-    if (when > now_) now_ = when;
-    event(when);
+    Scheduler::Due event;
+    if (!sched.take_due(std::max(now_, target_), event)) break;
+    if (event.when > now_) now_ = event.when;
+    event.run();
   }
   if (target_ > now_) now_ = target_;
   deliver_interrupts();

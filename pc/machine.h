@@ -4,6 +4,7 @@
 // routines run at safe points and at each device event while the clock moves,
 // whenever the interrupt flag is set.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,7 +74,14 @@ class Machine {
   FarPtr add_routine(uint16_t segment, Routine routine, std::string name = {});
   // Installs a routine as the handler of interrupt n (writes the vector table).
   FarPtr set_interrupt(uint8_t n, uint16_t segment, Routine routine, std::string name = {});
-  FarPtr vector(uint8_t n) const;
+  FarPtr vector(uint8_t n) const {
+    const uint32_t at = n * 4u;
+    if (mem.is_plain(at)) {  // the table is plain RAM: read it without the byte calls
+      const uint8_t* v = mem.ram() + at;
+      return {uint16_t(v[2] | v[3] << 8), uint16_t(v[0] | v[1] << 8)};
+    }
+    return {mem.read16(at + 2), mem.read16(at)};
+  }
   void set_vector(uint8_t n, FarPtr target);
   const std::string* routine_name(FarPtr target) const;
 
@@ -110,7 +118,9 @@ class Machine {
   void advance_to(Nanos t);
   void advance(Nanos dt) { advance_to(now_ + dt); }
   // Runs due device events and delivers pending interrupts.
-  void safe_point();
+  void safe_point() {
+    if (safe_depth_ == 0) run_safe_point();  // device events and routines do not nest
+  }
   // A polling service call (key check, mouse read, time of day): costs a
   // little virtual time headless, may yield a little in a window.
   void poll_cost();
@@ -134,15 +144,33 @@ class Machine {
   uint8_t return_code() const { return return_code_; }
 
  private:
-  void deliver_interrupts();
+  void run_safe_point();
+  void deliver_interrupts() {
+    if (if_ && pic.raised()) take_interrupts();
+  }
+  void take_interrupts();
   void run_to_target();
-  void run_routine(FarPtr target, Regs& r, uint8_t vector_for_trace, bool traced);
+  const Routine* routine_at(FarPtr target) const;
+  const Routine* vector_routine(uint8_t n, FarPtr target);
+  void run_routine(const Routine* routine, FarPtr target, Regs& r, uint8_t vector_for_trace,
+                   bool traced);
   void trace_out(uint16_t port, uint16_t value, bool word);
 
   MachineConfig config_;
   std::vector<std::unique_ptr<Device>> devices_;
   Pit* pit_ = nullptr;
-  std::unordered_map<uint32_t, Routine> routines_;
+  // Each routine in a place of its own, which stays put while it runs even if
+  // its address is given to a new routine (the old one is kept in replaced_).
+  std::unordered_map<uint32_t, std::unique_ptr<Routine>> routines_;
+  std::vector<std::unique_ptr<Routine>> replaced_;
+  // The routine each vector named when last taken, by the vector's far pointer: an interrupt
+  // finds its routine without a look-up while the vector stays. Cleared when a routine is added.
+  struct VectorRoutine {
+    bool known = false;
+    FarPtr target;
+    const Routine* routine = nullptr;  // null: no code there
+  };
+  std::array<VectorRoutine, 256> vector_routines_{};
   std::unordered_map<uint32_t, std::string> routine_names_;
   std::unordered_map<uint16_t, uint16_t> next_routine_off_;
   std::vector<uint16_t> safe_ports_;

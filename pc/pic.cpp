@@ -6,48 +6,18 @@ namespace pc {
 void Pic::attach(IoBus& bus) {
   bus.claim(0x20, 2, this);
   bus.claim(0xA0, 2, this);
+  bus.route_out8(0x20, this, on_master_command, this);
+  bus.route_out8(0xA0, this, on_slave_command, this);
 }
 
-void Pic::raise(int irq) {
-  if (irq < 0 || irq > 15) return;
-  // The bus's IRQ 2 line is wired to the second controller's input 1 on an
-  // AT: the first controller's input 2 carries only the cascade.
-  if (irq == 2) irq = 9;
-  if (irq < 8)
-    master_.irr |= uint8_t(1 << irq);
-  else
-    slave_.irr |= uint8_t(1 << (irq - 8));
+void Pic::on_master_command(void* pic, uint8_t value) {
+  Pic& p = *static_cast<Pic*>(pic);
+  p.command(p.master_, value);
 }
 
-int Pic::best(const Chip& c, uint8_t extra) {
-  uint8_t req = uint8_t((c.irr | extra) & ~c.imr);
-  for (int i = 0; i < 8; ++i) {
-    if (c.isr & (1 << i)) return -1;  // fully nested: a service in progress blocks lower lines
-    if (req & (1 << i)) return i;
-  }
-  return -1;
-}
-
-bool Pic::has_request() const {
-  // Asked at every safe point: most of the time no line is up at all.
-  if ((master_.irr | slave_.irr) == 0) return false;
-  int s = best(slave_, 0);
-  return best(master_, s >= 0 ? 0x04 : 0) >= 0;
-}
-
-int Pic::acknowledge() {
-  int s = best(slave_, 0);
-  int m = best(master_, s >= 0 ? 0x04 : 0);
-  if (m < 0) return -1;
-  master_.isr |= uint8_t(1 << m);
-  if (m == 2 && s >= 0) {
-    master_.irr &= uint8_t(~0x04);
-    slave_.irr &= uint8_t(~(1 << s));
-    slave_.isr |= uint8_t(1 << s);
-    return slave_.base + s;
-  }
-  master_.irr &= uint8_t(~(1 << m));
-  return master_.base + m;
+void Pic::on_slave_command(void* pic, uint8_t value) {
+  Pic& p = *static_cast<Pic*>(pic);
+  p.command(p.slave_, value);
 }
 
 void Pic::command(Chip& c, uint8_t v) {
@@ -63,12 +33,8 @@ void Pic::command(Chip& c, uint8_t v) {
     return;
   }
   // OCW2: end of interrupt
-  if ((v & 0xE0) == 0x20) {  // non-specific: clear the highest priority bit in service
-    for (int i = 0; i < 8; ++i)
-      if (c.isr & (1 << i)) {
-        c.isr &= uint8_t(~(1 << i));
-        break;
-      }
+  if ((v & 0xE0) == 0x20) {         // non-specific: clear the highest priority bit in service
+    c.isr &= uint8_t(c.isr - 1);    // the lowest bit set
   } else if ((v & 0xE0) == 0x60) {  // specific
     c.isr &= uint8_t(~(1 << (v & 7)));
   }

@@ -8,25 +8,31 @@ Pit::Pit(Machine& m) : m_(m) {
   arm();
 }
 
-// The end of channel 0's n-th period, exact in clock counts so that the rate never drifts.
-Nanos Pit::period_end(uint64_t n) const {
-  uint64_t counts = n * ch_[0].divisor;
-  return ch_[0].start + counts / kClockHz * kSecond + counts % kClockHz * kSecond / kClockHz;
-}
-
 void Pit::arm() {
   if (event_) m_.sched.cancel(event_);
-  periods_ = 0;
   ch_[0].start = m_.now();
+  const uint64_t per_period = uint64_t(ch_[0].divisor) * kSecond;  // in 1/kClockHz ns
+  step_ = per_period / kClockHz;
+  step_rest_ = per_period % kClockHz;
+  end_ = ch_[0].start;
+  end_rest_ = 0;
   schedule_next();
 }
 
 void Pit::schedule_next() {
-  event_ = m_.sched.schedule(period_end(periods_ + 1), [this](Nanos) {
-    m_.pic.raise(0);
-    ++periods_;
-    schedule_next();
-  });
+  end_ += step_;
+  end_rest_ += step_rest_;
+  if (end_rest_ >= kClockHz) {
+    end_rest_ -= kClockHz;
+    ++end_;
+  }
+  event_ = m_.sched.schedule(end_, on_period, this);
+}
+
+void Pit::on_period(void* pit, Nanos) {
+  Pit& t = *static_cast<Pit*>(pit);
+  t.m_.pic.raise(0);
+  t.schedule_next();
 }
 
 void Pit::load(int c) {

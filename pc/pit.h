@@ -40,14 +40,20 @@ class Pit : public Device, public PortHandler {
   void load(int channel);
   void arm();
   void schedule_next();
+  static void on_period(void* pit, Nanos when);
   uint16_t current_count(int channel) const;
-  Nanos period_end(uint64_t n) const;
 
   Machine& m_;
   Channel ch_[3];
   uint8_t last_control_ = 0;
   Scheduler::Id event_ = 0;
-  uint64_t periods_ = 0;
+  // The end of channel 0's current period, kept exact in clock counts so that the rate never
+  // drifts: start + floor(periods x divisor x 1 s / clock) is end_ with end_rest_ / kClockHz
+  // of a nanosecond left over, and each period adds step_ and step_rest_ (no division a period).
+  Nanos end_ = 0;
+  uint64_t end_rest_ = 0;
+  Nanos step_ = 0;
+  uint64_t step_rest_ = 0;
 };
 
 }  // namespace pc

@@ -2,45 +2,79 @@
 #include "pc/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace pc {
 
-namespace {
-// Latest first; of two at the same time the later scheduled comes first,
-// so the earlier scheduled leaves the back first.
-bool runs_after(Nanos when_a, uint64_t id_a, Nanos when_b, uint64_t id_b) {
-  return when_a != when_b ? when_a > when_b : id_a > id_b;
-}
-}  // namespace
-
-Scheduler::Id Scheduler::schedule(Nanos when, Event event) {
+Scheduler::Id Scheduler::insert(Nanos when, Callback callback, void* context) {
   const Id id = next_id_++;
-  // A new event runs after every event of its time already queued, so it
-  // goes before them in the vector: after the first entry that is not later.
-  auto at = std::find_if(queue_.begin(), queue_.end(),
-                         [&](const Entry& e) { return !runs_after(e.when, e.id, when, id); });
-  queue_.insert(at, Entry{when, id, std::move(event)});
+  // Latest first. A new event runs after every event of its time already
+  // queued, so it goes before them: just before the last entry, from the
+  // back, that runs after it. The timer's next period is most of the time
+  // the earliest event, so the search from the back ends at once.
+  if (count_ == queue_.size()) queue_.resize(std::max<size_t>(8, 2 * count_));
+  size_t at = count_;
+  while (at > 0 && queue_[at - 1].when <= when) --at;
+  const auto first = queue_.begin() + std::ptrdiff_t(at);
+  std::copy_backward(first, queue_.begin() + std::ptrdiff_t(count_),
+                     queue_.begin() + std::ptrdiff_t(count_ + 1));
+  *first = Entry{when, id, callback, context};
+  ++count_;
   return id;
 }
 
+Scheduler::Id Scheduler::schedule(Nanos when, Event event) {
+  Slot* slot;
+  if (free_slots_.empty()) {
+    slot = &slots_.emplace_back(Slot{this, std::move(event)});
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+    slot->event = std::move(event);
+  }
+  return insert(when, run_slot, slot);
+}
+
+void Scheduler::release(Slot& slot) {
+  slot.event = nullptr;
+  free_slots_.push_back(&slot);
+}
+
+// The function leaves its slot before it runs: it may schedule events that take the slot.
+void Scheduler::run_slot(void* slot, Nanos when) {
+  Slot& s = *static_cast<Slot*>(slot);
+  Event event = std::move(s.event);
+  s.owner->release(s);
+  event(when);
+}
+
 void Scheduler::cancel(Id id) {
-  auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
-  if (it != queue_.end()) queue_.erase(it);
+  const auto end = queue_.begin() + std::ptrdiff_t(count_);
+  auto it = std::find_if(queue_.begin(), end, [id](const Entry& e) { return e.id == id; });
+  if (it == end) return;
+  const Entry e = *it;
+  std::copy(it + 1, end, it);
+  --count_;
+  if (e.callback == run_slot) release(*static_cast<Slot*>(e.context));
 }
 
 bool Scheduler::pending(Id id) const {
-  return std::any_of(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
-}
-
-Nanos Scheduler::next_time() const {
-  return queue_.empty() ? UINT64_MAX : queue_.back().when;
+  return std::any_of(queue_.begin(), queue_.begin() + std::ptrdiff_t(count_),
+                     [id](const Entry& e) { return e.id == id; });
 }
 
 bool Scheduler::pop_due(Nanos now, Nanos& when, Event& event) {
-  if (queue_.empty() || queue_.back().when > now) return false;
-  when = queue_.back().when;
-  event = std::move(queue_.back().event);
-  queue_.pop_back();
+  Due due;
+  if (!take_due(now, due)) return false;
+  when = due.when;
+  if (due.callback == run_slot) {
+    Slot& s = *static_cast<Slot*>(due.context);
+    event = std::move(s.event);
+    release(s);
+  } else {
+    event = [callback = due.callback, context = due.context](Nanos w) { callback(context, w); };
+  }
   return true;
 }
 

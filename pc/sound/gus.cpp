@@ -61,8 +61,6 @@ Gus::Gus(Machine& m, uint16_t port)
     : m_(m), base_(port), dram_(kDramSize, 0), left_(kBatch), right_(kBatch) {
   m.io.claim(base_, 0x10, this);
   m.io.claim(uint16_t(base_ + 0x100), 8, this);
-  writes_ = register_writes().data();
-  register_write_ = writes_[0];
   m.io.route_out8(uint16_t(base_ + kVoiceSelect), this, on_voice_select, this);
   m.io.route_out8(uint16_t(base_ + kRegisterSelect), this, on_register_select, this);
   m.io.route_out8(uint16_t(base_ + kDataLow), this, on_data_low, this);
@@ -188,14 +186,15 @@ Nanos Gus::chunk() const {
 
 void Gus::arm() {
   if (event_) m_.sched.cancel(event_);
-  event_ = m_.sched.schedule(m_.now() + chunk(), [this](Nanos when) { tick(when); });
+  event_ = m_.sched.schedule(m_.now() + chunk(), on_tick, this);
 }
 
-void Gus::tick(Nanos when) {
-  event_ = 0;
-  render_to(when);
-  send();
-  event_ = m_.sched.schedule(when + chunk(), [this](Nanos w) { tick(w); });
+void Gus::on_tick(void* gus, Nanos when) {
+  Gus& g = *static_cast<Gus*>(gus);
+  g.event_ = 0;
+  g.render_to(when);
+  g.send();
+  g.event_ = g.m_.sched.schedule(when + g.chunk(), on_tick, gus);
 }
 
 // --- registers ----------------------------------------------------------
@@ -232,7 +231,7 @@ void Gus::set_active(uint8_t value) {
   restart_clock(m_.now());
 }
 
-// Always inlined, into the one routine per register that register_writes() holds: there the
+// Always inlined, into the routines per register that kWordWrites and kHighWrites hold: there the
 // switch below folds away.
 __attribute__((always_inline)) inline void Gus::write_register(uint8_t reg, uint16_t value) {
   // The voices' registers, the active voices and the reset change what plays; the DRAM
@@ -316,26 +315,31 @@ uint8_t Gus::in8(uint16_t port) {
 }
 
 template <uint8_t R>
-void Gus::write_selected(Gus& g, uint16_t value) {
-  g.write_register(R, value);
+void Gus::write_word(Gus& g, uint16_t value) {
+  g.write_register(R, kWordRegisters[R] ? value : uint16_t(value >> 8));
 }
 
-const std::array<Gus::RegisterWrite, 256>& Gus::register_writes() {
-  static const std::array<RegisterWrite, 256> table = []<size_t... R>(std::index_sequence<R...>) {
-    return std::array<RegisterWrite, 256>{&write_selected<uint8_t(R)>...};
-  }
-  (std::make_index_sequence<256>());
-  return table;
+template <uint8_t R>
+void Gus::write_high(Gus& g, uint8_t value) {
+  g.write_register(R, kWordRegisters[R] ? uint16_t(g.data_low_ | value << 8) : value);
 }
 
-void Gus::write_data_high(uint8_t value) {
-  register_write_(*this, word_register_ ? uint16_t(data_low_ | value << 8) : value);
+const std::array<Gus::WordWrite, 256> Gus::kWordWrites =
+    []<size_t... R>(std::index_sequence<R...>) {
+  return std::array<WordWrite, 256>{&write_word<uint8_t(R)>...};
 }
+(std::make_index_sequence<256>());
+
+const std::array<Gus::HighWrite, 256> Gus::kHighWrites =
+    []<size_t... R>(std::index_sequence<R...>) {
+  return std::array<HighWrite, 256>{&write_high<uint8_t(R)>...};
+}
+(std::make_index_sequence<256>());
 
 bool Gus::out16(uint16_t port, uint16_t value) {
   if (uint16_t(port - base_) != kDataLow) return false;  // the bus splits it
   data_low_ = uint8_t(value);
-  write_data_high(uint8_t(value >> 8));
+  kWordWrites[register_select_](*this, value);
   return true;
 }
 
@@ -347,7 +351,7 @@ void Gus::out8(uint16_t port, uint8_t value) {
     case kRegisterSelect: on_register_select(this, value); break;
     // A 16-bit register takes its low byte here and is written with the high byte.
     case kDataLow: data_low_ = value; break;
-    case kDataHigh: write_data_high(value); break;
+    case kDataHigh: kHighWrites[register_select_](*this, value); break;
     case kDramData: dram_[dram_address()] = value; break;
     default: break;
   }
@@ -360,8 +364,6 @@ void Gus::on_voice_select(void* gus, uint8_t value) {
 void Gus::on_register_select(void* gus, uint8_t value) {
   Gus& g = *static_cast<Gus*>(gus);
   g.register_select_ = value;
-  g.word_register_ = kWordRegisters[value];
-  g.register_write_ = g.writes_[value];
 }
 
 void Gus::on_data_low(void* gus, uint8_t value) {
@@ -371,12 +373,13 @@ void Gus::on_data_low(void* gus, uint8_t value) {
 bool Gus::on_data_word(void* gus, uint16_t value) {
   Gus& g = *static_cast<Gus*>(gus);
   g.data_low_ = uint8_t(value);
-  g.write_data_high(uint8_t(value >> 8));
+  kWordWrites[g.register_select_](g, value);
   return true;
 }
 
 void Gus::on_data_high(void* gus, uint8_t value) {
-  static_cast<Gus*>(gus)->write_data_high(value);
+  Gus& g = *static_cast<Gus*>(gus);
+  kHighWrites[g.register_select_](g, value);
 }
 
 void Gus::on_dram_data(void* gus, uint8_t value) {

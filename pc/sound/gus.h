@@ -54,16 +54,21 @@ class Gus final : public Device, public PortHandler {
   static void on_data_high(void* gus, uint8_t value);
   static void on_dram_data(void* gus, uint8_t value);
 
-  // Each register's write, the register number a constant: selecting a register picks its
-  // routine, so that the data port's write is one call.
-  using RegisterWrite = void (*)(Gus&, uint16_t);
+  // Each register's write, the register number a constant, one routine per register and
+  // access: the data port's write is one call through the selected register's entry.
+  // A word at base+104h: the whole value of a 16-bit register, the high byte (at base+105h)
+  // of an 8-bit one.
+  using WordWrite = void (*)(Gus&, uint16_t);
+  // The byte at base+105h: a 16-bit register's high byte with the low byte taken before,
+  // or an 8-bit register's value.
+  using HighWrite = void (*)(Gus&, uint8_t);
   template <uint8_t R>
-  static void write_selected(Gus& g, uint16_t value);
-  static const std::array<RegisterWrite, 256>& register_writes();
+  static void write_word(Gus& g, uint16_t value);
+  template <uint8_t R>
+  static void write_high(Gus& g, uint8_t value);
+  static const std::array<WordWrite, 256> kWordWrites;
+  static const std::array<HighWrite, 256> kHighWrites;
   inline void write_register(uint8_t reg, uint16_t value);
-  // The byte at base+105h: a 16-bit register's high byte with the low byte
-  // taken before, or an 8-bit register's value.
-  void write_data_high(uint8_t value);
   uint16_t read_register(uint8_t reg);
   static bool is_word_register(uint8_t reg);
   void set_reset(uint8_t value);
@@ -82,7 +87,7 @@ class Gus final : public Device, public PortHandler {
   void send();
   Nanos chunk() const;
   void arm();
-  void tick(Nanos when);
+  static void on_tick(void* gus, Nanos when);
 
   Machine& m_;
   uint16_t base_;
@@ -90,9 +95,6 @@ class Gus final : public Device, public PortHandler {
   std::array<GusVoice, kVoices> voices_;
   uint8_t voice_select_ = 0;
   uint8_t register_select_ = 0;
-  bool word_register_ = false;              // the selected register takes a low byte first
-  const RegisterWrite* writes_ = nullptr;   // register_writes()
-  RegisterWrite register_write_ = nullptr;  // the selected register's write
   uint8_t data_low_ = 0;
   uint32_t dram_address_ = 0;
   uint8_t reset_ = 0;  // 4Ch: bit 0 run, bit 1 DAC enable, bit 2 master IRQ enable

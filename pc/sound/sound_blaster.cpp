@@ -148,7 +148,11 @@ void SoundBlaster::start_transfer(uint32_t length, bool input, bool high_speed) 
   xfer_.format = AudioFormat{
       int((kSecond + xfer_.period * channels / 2) / (xfer_.period * channels)), channels, 8};
   Nanos first = xfer_.start + std::min<Nanos>(kChunk, xfer_.period * length);
-  xfer_.event = m_.sched.schedule(first, [this](Nanos when) { step_transfer(when); });
+  xfer_.event = m_.sched.schedule(first, on_step, this);
+}
+
+void SoundBlaster::on_step(void* sb, Nanos when) {
+  static_cast<SoundBlaster*>(sb)->step_transfer(when);
 }
 
 void SoundBlaster::step_transfer(Nanos when) {
@@ -157,7 +161,7 @@ void SoundBlaster::step_transfer(Nanos when) {
   if (!x.active) return;
   if (x.stalled) {
     if (!dma_.ready(dma_channel_)) {
-      x.event = m_.sched.schedule(when + kChunk, [this](Nanos w) { step_transfer(w); });
+      x.event = m_.sched.schedule(when + kChunk, on_step, this);
       return;
     }
     // The DSP waited for its channel: the rest of the block plays from now.
@@ -191,7 +195,7 @@ void SoundBlaster::step_transfer(Nanos when) {
   Nanos next = x.stalled ? when + kChunk
                          : std::min(x.start + (x.done + kChunk / x.period + 1) * x.period,
                                     x.start + x.length * x.period);
-  x.event = m_.sched.schedule(next, [this](Nanos w) { step_transfer(w); });
+  x.event = m_.sched.schedule(next, on_step, this);
 }
 
 // --- mixer --------------------------------------------------------------

@@ -63,6 +63,7 @@ class SoundBlaster : public Device, public PortHandler {
   void run_command();
   void start_transfer(uint32_t length, bool input, bool high_speed);
   void step_transfer(Nanos when);
+  static void on_step(void* sb, Nanos when);
   void stop_transfer();
   void raise_irq();
   uint8_t read_mixer() const;
