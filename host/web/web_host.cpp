@@ -38,7 +38,8 @@ void WebHost::attach(pc::Machine& m) {
   clock_.start(wall, m.now());
   last_yield_ = wall;
   vga_ = m.find<pc::video::Vga>();
-  if (auto* mouse = m.find<pc::MouseDriver>()) mouse_.program_moved(mouse->x(), mouse->y());
+  mouse_driver_ = m.find<pc::MouseDriver>();
+  if (mouse_driver_) mouse_.program_moved(mouse_driver_->x(), mouse_driver_->y());
   housekeeping(wall);
 }
 
@@ -98,8 +99,13 @@ pc::Nanos WebHost::next_change(pc::Machine& m) const {
   return next;
 }
 
+bool WebHost::asks_mouse() const {
+  return mouse_driver_ && mouse_driver_->button_reads() != button_reads_;
+}
+
 void WebHost::sleep_until(pc::Nanos wall_wake) {
   flush_audio();
+  if (mouse_driver_) button_reads_ = mouse_driver_->button_reads();
   const pc::Nanos wall = wall_now();
   const double ms = wall_wake > wall ? double(wall_wake - wall) / double(pc::kMilli) : 0.0;
   page::sleep(ms);

@@ -138,7 +138,8 @@ def run_card(args, card, work):
         for _ in range(2):
             wait_for("a title", lambda: frames_in_2s() >= 4, 30)
             page.key("Space")
-        wait_for("the contents page", lambda: frames_in_2s() < 4, 30)
+            time.sleep(4)
+        wait_for("the contents page", lambda: frames_in_2s() == 0, 30)
         time.sleep(args.settle)
         if args.shot:
             shot = s.evaluate("document.getElementById('screen').toDataURL()").split(",", 1)[1]
