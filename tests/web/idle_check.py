@@ -8,7 +8,7 @@ page's own counters per second (sleeps, retraces, frames presented) and, with
 Not part of the test suite: it runs in real time.
 
 usage: idle_check.py --site build/web [--chromium chromium] [--seconds 30] [--trace] [--shot DIR]
-                     [cards...]
+                     [cards...]  (a card as sb16-off: its music turned down)
 """
 import argparse
 import base64
@@ -24,7 +24,9 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Session  # noqa: E402
-from web_test import Page, free_port, wait_for, _answers  # noqa: E402
+from web_test import KEYS, Page, free_port, wait_for, _answers  # noqa: E402
+
+KEYS.setdefault("n", ("n", "KeyN", 78, "n"))
 
 
 def process_tree(pid):
@@ -106,7 +108,9 @@ def run_card(args, card, work):
     profile = os.path.join(work, "profile-" + card)
     browser = None
     try:
-        url = f"http://127.0.0.1:{port}/index.html?--card+{card}"
+        # "sb16-off": the card, with its music turned down at the first-run dialog.
+        name, _, off = card.partition("-")
+        url = f"http://127.0.0.1:{port}/index.html?--card+{name}"
         wait_for("the web server", lambda: _answers(url), 20)
         browser = subprocess.Popen([args.chromium, "--headless", "--no-sandbox", "--disable-gpu",
                                     "--no-first-run", "--remote-debugging-port=0",
@@ -126,7 +130,7 @@ def run_card(args, card, work):
                  .get("retraces", 0) > 60, 120)
         # The first-run dialog (music, for a card, then VESA), then both
         # titles: the contents page, with the card's music if it has one.
-        keys = ("i", "1") if card != "none" else ("1",)
+        keys = (("n" if off else "i"), "1") if name != "none" else ("1",)
         for key in keys:
             time.sleep(3)
             page.key(key)
