@@ -248,8 +248,10 @@
       status.textContent = stats.queryProblem;
       return;
     }
-    status.textContent = 'picture ' + Math.round(stats.retraceRate || 0) + ' Hz, ' +
+    // The same line again would still cost the browser a layout and a paint.
+    const line = 'picture ' + Math.round(stats.retraceRate || 0) + ' Hz, ' +
         Math.round(stats.fps || 0) + ' new frames/s · sound ' + stats.audioState;
+    if (status.textContent !== line) status.textContent = line;
   }
   function ended(code) {
     stats.ended = code;

@@ -38,7 +38,8 @@ void WebHost::attach(pc::Machine& m) {
   clock_.start(wall, m.now());
   last_yield_ = wall;
   vga_ = m.find<pc::video::Vga>();
-  if (auto* mouse = m.find<pc::MouseDriver>()) mouse_.program_moved(mouse->x(), mouse->y());
+  mouse_driver_ = m.find<pc::MouseDriver>();
+  if (mouse_driver_) mouse_.program_moved(mouse_driver_->x(), mouse_driver_->y());
   housekeeping(wall);
 }
 
@@ -68,14 +69,16 @@ void WebHost::sync_clock(pc::Machine& m) {
   if (!spin_.spinning(wall) || behind) return;
   const pc::Nanos next = next_change(m);
   if (next <= m.now()) return;  // something is due: no sleeping
-  sleep_until(wall + sleep_length(clock_.wall_time(next) - wall));
+  sleep_until(wall + sleep_length(wall, clock_.wall_time(next) - wall));
   pump(m);
 }
 
 // Until the next device event, but not so briefly that waking costs more
 // than it saves: events passed while asleep run late, in their order, as
-// the clock catches up (kMaxStep at a time).
-pc::Nanos WebHost::sleep_length(pc::Nanos to_next) {
+// the clock catches up (kMaxStep at a time). On a quiet page the retraces
+// in between would only repeat the picture on the canvas.
+pc::Nanos WebHost::sleep_length(pc::Nanos wall, pc::Nanos to_next) const {
+  if (quiet(wall)) return kQuietSleep;
   return std::clamp(to_next, kShortestSleep, kLongestSleep);
 }
 
@@ -86,7 +89,7 @@ void WebHost::idle(pc::Machine& m, pc::Nanos until) {
   const pc::Nanos wall = wall_now();
   const pc::Nanos next = std::max(until, m.sched.next_time());
   if (clock_.machine_time(wall, m.now()) > m.now()) return;  // the clock is catching up
-  sleep_until(wall + sleep_length(clock_.wall_time(next) - wall));
+  sleep_until(wall + sleep_length(wall, clock_.wall_time(next) - wall));
   pump(m);
 }
 
@@ -96,8 +99,13 @@ pc::Nanos WebHost::next_change(pc::Machine& m) const {
   return next;
 }
 
+bool WebHost::asks_mouse() const {
+  return mouse_driver_ && mouse_driver_->button_reads() != button_reads_;
+}
+
 void WebHost::sleep_until(pc::Nanos wall_wake) {
   flush_audio();
+  if (mouse_driver_) button_reads_ = mouse_driver_->button_reads();
   const pc::Nanos wall = wall_now();
   const double ms = wall_wake > wall ? double(wall_wake - wall) / double(pc::kMilli) : 0.0;
   page::sleep(ms);
@@ -116,6 +124,7 @@ void WebHost::retrace(pc::Machine& m) {
       update_canvas_frame(pc::video::render_picture(*vga), frame_)) {
     page::show(frame_);
     ++presented_;
+    last_activity_ = wall;
   }
   publish_reader_view();
 }
@@ -125,6 +134,7 @@ void WebHost::audio(const pc::AudioFormat& format, const uint8_t* data, size_t b
     flush_audio();
     audio_rate_ = format.rate;
   }
+  last_activity_ = wall_now();
   audio_frames_ += double(append_stereo_frames(format, data, bytes, audio_));
   if (audio_.size() / 2 >= kAudioBatchFrames) flush_audio();
 }
@@ -155,7 +165,11 @@ void WebHost::housekeeping(pc::Nanos wall) {
 
 void WebHost::pump(pc::Machine& m) {
   page::InputEvent e;
-  while (page::next_input(e)) handle(m, e);
+  while (page::next_input(e)) {
+    last_activity_ = wall_now();
+    touched_ = true;
+    handle(m, e);
+  }
 }
 
 void WebHost::handle(pc::Machine& m, const page::InputEvent& e) {

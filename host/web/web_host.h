@@ -17,6 +17,9 @@
 #include "host/web/screen_state.h"
 #include "pc/host.h"
 
+namespace pc {
+class MouseDriver;
+}
 namespace pc::video {
 class Vga;
 }
@@ -42,6 +45,20 @@ class WebHost : public pc::Host {
   // Safe points within a millisecond that make a polling program: fewer than
   // the window's, as every turn the page keeps costs the browser.
   static constexpr int kSpinCalls = 20;
+  // A page whose picture, input and sound have been still this long is
+  // quiet: its polling program sleeps through several retraces at a time
+  // (the clock then catches up edge by edge, every event in its order, and
+  // only the last of the identical frames is looked at). Input ends such a
+  // sleep at once, like any other.
+  // Only once the user has touched the page and while the program asks the
+  // mouse between sleeps (its input loop): elsewhere it may count its polls
+  // to time a wait (a card's detection), and longer sleeps would stretch it.
+  static constexpr pc::Nanos kQuietAfter = 250 * pc::kMilli;
+  static constexpr pc::Nanos kQuietSleep = 60 * pc::kMilli;
+  // ...as long as catching up after such a sleep stays this cheap: a program
+  // at work would otherwise fall behind the wall clock by more than the
+  // clock's catch-up, and lose time.
+  static constexpr pc::Nanos kQuietWork = 5 * pc::kMilli;
 
   explicit WebHost(std::string dos_dir);
   bool realtime() const override { return true; }
@@ -61,7 +78,11 @@ class WebHost : public pc::Host {
   void pump(pc::Machine& m);
   void handle(pc::Machine& m, const page::InputEvent& e);
   void sleep_until(pc::Nanos wall_wake);
-  static pc::Nanos sleep_length(pc::Nanos to_next);
+  pc::Nanos sleep_length(pc::Nanos wall, pc::Nanos to_next) const;
+  bool quiet(pc::Nanos wall) const {
+    return touched_ && asks_mouse() && wall - last_activity_ >= kQuietAfter &&
+           wall - last_yield_ < kQuietWork;
+  }
   // The next moment the machine can look different to a polling program: a
   // device event or an edge of the retrace status.
   pc::Nanos next_change(pc::Machine& m) const;
@@ -79,6 +100,11 @@ class WebHost : public pc::Host {
   std::vector<float> audio_;
   int audio_rate_ = 0;
   pc::Nanos last_yield_ = 0, last_pump_ = 0, last_present_ = 0, last_housekeeping_ = 0;
+  pc::Nanos last_activity_ = 0;  // the last new picture, input or sound
+  bool touched_ = false;         // input has come
+  pc::MouseDriver* mouse_driver_ = nullptr;
+  uint64_t button_reads_ = 0;  // the mouse driver's count at the last sleep
+  bool asks_mouse() const;
   double presented_ = 0, retraces_ = 0, audio_frames_ = 0, sleeps_ = 0;
 };
 
