@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reader itself in the window on a private X server: a click pressed and
 // released within one input pump (a touchpad tap, xdotool click) on a
-// contents entry opens it. Real time: about ten seconds.
+// contents entry opens it. Real time: about twelve seconds.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -83,11 +83,14 @@ TEST(host_sdl_reader, AZeroMillisecondClickOpensAContentsEntry) {
   // the entry.
   std::atomic<bool> closed_by_test{false};
   std::thread user([&] {
-    pause_for(2000);
-    press(SDL_SCANCODE_SPACE, " ");
+    // A key skips a title picture; one that comes before its picture is
+    // flushed, and the contents page ignores the space bar: four presses
+    // bring the contents up however long a loaded machine takes to start.
+    for (int i = 0; i < 4; ++i) {
+      pause_for(1500);
+      press(SDL_SCANCODE_SPACE, " ");
+    }
     pause_for(1500);
-    press(SDL_SCANCODE_SPACE, " ");
-    pause_for(2500);
     const host::Point at = host::window_point_of(h.video().picture_area(), 400, 171);
     SDL_Event b{};
     b.type = SDL_MOUSEBUTTONDOWN;
