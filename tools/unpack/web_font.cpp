@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Table layouts after the OpenType specification (head, hhea, maxp, OS/2,
+// A TrueType font of the glyph table, with the tables a browser needs (head, hhea, maxp, OS/2,
 // hmtx, cmap format 4, loca, glyf, name, post format 3).
 #include "tools/unpack/web_font.h"
 
