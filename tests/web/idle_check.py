@@ -20,11 +20,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Session  # noqa: E402
-from web_test import KEYS, Page, free_port, wait_for, _answers  # noqa: E402
+from web_test import KEYS, Page, free_port, open_chromium, serve, stop, wait_for, _answers  # noqa: E402
 
 KEYS.setdefault("n", ("n", "KeyN", 78, "n"))
 
@@ -102,9 +100,7 @@ def trace(session, seconds):
 
 def run_card(args, card, work):
     port = free_port()
-    server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind",
-                               "127.0.0.1", "--directory", args.site],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = serve(args.site, port)
     profile = os.path.join(work, "profile-" + card)
     browser = None
     try:
@@ -112,18 +108,7 @@ def run_card(args, card, work):
         name, _, off = card.partition("-")
         url = f"http://127.0.0.1:{port}/index.html?--card+{name}"
         wait_for("the web server", lambda: _answers(url), 20)
-        browser = subprocess.Popen([args.chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                    "--no-first-run", "--remote-debugging-port=0",
-                                    f"--user-data-dir={profile}", "--window-size=1000,850",
-                                    "--autoplay-policy=no-user-gesture-required", "about:blank"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        active = os.path.join(profile, "DevToolsActivePort")
-        wait_for("Chromium's DevTools port", lambda: os.path.exists(active) and
-                 open(active).read().count("\n") >= 1, 60)
-        devtools = int(open(active).read().split()[0])
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{devtools}/json/list"))
-        s = Session(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
-        s.call("Runtime.enable")
+        browser, s = open_chromium(args.chromium, profile)
         page = Page(s)
         s.call("Page.navigate", url=url)
         wait_for("the program", lambda: (json.loads(page.stats() or "null") or {})
@@ -169,11 +154,7 @@ def run_card(args, card, work):
             for name, ms, n in trace(s, args.trace_seconds):
                 print(f"    {name:40s} {ms:9.1f} {n:7d}")
     finally:
-        if browser:
-            browser.kill()
-            browser.wait()
-        server.kill()
-        server.wait()
+        stop(browser, server)
 
 
 def main():

@@ -11,16 +11,14 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Session  # noqa: E402
 import web_test  # noqa: E402
-from web_test import KEYS, STEPS, Page, free_port, run_reference, wait_for  # noqa: E402
+from web_test import (KEYS, STEPS, Page, free_port, open_chromium, page_errors,  # noqa: E402
+                      run_reference, serve, stop, wait_for)
 
 KEYS["Right"] = ("ArrowRight", "ArrowRight", 39, "")
 
@@ -41,24 +39,11 @@ def main():
     try:
         shots, _ = run_reference(args.reader, work)
         port = free_port()
-        server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind",
-                                   "127.0.0.1", "--directory", args.site],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        server = serve(args.site, port)
         url = f"http://127.0.0.1:{port}/index.html"
         wait_for("the web server", lambda: web_test._answers(url), 20)
         profile = os.path.join(work, "profile")
-        browser = subprocess.Popen([args.chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                    "--no-first-run", "--remote-debugging-port=0",
-                                    f"--user-data-dir={profile}", "--window-size=1000,850",
-                                    "about:blank"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        active = os.path.join(profile, "DevToolsActivePort")
-        wait_for("Chromium's DevTools port", lambda: os.path.exists(active) and
-                 open(active).read().count("\n") >= 1, 60)
-        devtools = int(open(active).read().split()[0])
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{devtools}/json/list"))
-        s = Session(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
-        s.call("Runtime.enable")
+        browser, s = open_chromium(args.chromium, profile, autoplay=False)
         page = Page(s)
         s.call("Page.navigate", url=url)
 
@@ -108,9 +93,7 @@ def main():
         if not any(h.startswith(other["title"] + ", page ") for h in found["hits"]):
             raise AssertionError(f"searching {word!r} lists {found['hits']}, not {other['title']}")
         print(f"text_view_test: searching {word!r} lists {found['hits']}")
-        # The page's own scripts, not this test's probes (which may run before the page is there).
-        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"
-                  and e["params"]["exceptionDetails"].get("url")]
+        errors = page_errors(s)
         if errors:
             raise AssertionError(f"the page threw: {errors[0]['params']}")
         print("text_view_test: passed")
@@ -119,13 +102,7 @@ def main():
         print(f"text_view_test: FAILED: {e}", file=sys.stderr)
         return 1
     finally:
-        for p in (browser, server):
-            if p:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        stop(browser, server)
         shutil.rmtree(work, ignore_errors=True)
 
 

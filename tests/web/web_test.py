@@ -97,6 +97,49 @@ def wait_for(what, test, timeout):
     raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
 
+def serve(site, port):
+    """A static web server for the site folder on 127.0.0.1:port."""
+    return subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind",
+                             "127.0.0.1", "--directory", site],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def open_chromium(chromium, profile, autoplay=True):
+    """Headless Chromium on a new profile: its process and a DevTools session
+    on its page, with the runtime's events on."""
+    flags = ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--remote-debugging-port=0", f"--user-data-dir={profile}", "--window-size=1000,850"]
+    if autoplay:
+        flags.append("--autoplay-policy=no-user-gesture-required")
+    browser = subprocess.Popen([chromium] + flags + ["about:blank"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    active = os.path.join(profile, "DevToolsActivePort")
+    wait_for("Chromium's DevTools port", lambda: os.path.exists(active) and
+             open(active).read().count("\n") >= 1, 60)
+    devtools = int(open(active).read().split()[0])
+    targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{devtools}/json/list"))
+    s = Session(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
+    s.call("Runtime.enable")
+    return browser, s
+
+
+def page_errors(s):
+    """Exceptions thrown by the page's own scripts (a probe sent before the
+    page exists throws without a url)."""
+    return [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"
+            and e["params"]["exceptionDetails"].get("url")]
+
+
+def stop(*processes):
+    for p in processes:
+        if p:
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
 CANVAS_DIGEST = """(() => {
   const c = document.getElementById('screen');
   if (!c) return [0, 0, 0];  // a page still loading (after a navigation or reload)
@@ -188,26 +231,12 @@ def main():
     try:
         shots, native_audible = run_reference(args.reader, work)
         port = free_port()
-        server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind",
-                                   "127.0.0.1", "--directory", args.site],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        server = serve(args.site, port)
         url = f"http://127.0.0.1:{port}/index.html"
         wait_for("the web server", lambda: _answers(url), 20)
 
         profile = os.path.join(work, "profile")
-        browser = subprocess.Popen([args.chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                    "--no-first-run", "--remote-debugging-port=0",
-                                    f"--user-data-dir={profile}", "--window-size=1000,850",
-                                    "--autoplay-policy=no-user-gesture-required", "about:blank"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        active = os.path.join(profile, "DevToolsActivePort")
-        wait_for("Chromium's DevTools port", lambda: os.path.exists(active) and
-                 open(active).read().count("\n") >= 1, 60)
-        devtools = int(open(active).read().split()[0])
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{devtools}/json/list"))
-        page_target = next(t for t in targets if t["type"] == "page")
-        s = Session(page_target["webSocketDebuggerUrl"])
-        s.call("Runtime.enable")
+        browser, s = open_chromium(args.chromium, profile)
         s.call("Performance.enable")
         page = Page(s)
 
@@ -310,9 +339,7 @@ def main():
         if "not valid" not in (said or ""):
             raise AssertionError(f"a malformed query is not said on the page: {said!r}")
         print("web_test: a malformed query is said on the page and the reader starts without it")
-        # The page's own scripts; a canvas probe sent before the page exists throws without a url.
-        errors = [e for e in s.events if e.get("method") == "Runtime.exceptionThrown"
-                  and e["params"]["exceptionDetails"].get("url")]
+        errors = page_errors(s)
         if errors:
             raise AssertionError(f"the page threw: {errors[0]['params']}")
         print("web_test: passed")
@@ -321,13 +348,7 @@ def main():
         print(f"web_test: FAILED: {e}", file=sys.stderr)
         return 1
     finally:
-        for p in (browser, server):
-            if p:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        stop(browser, server)
         shutil.rmtree(work, ignore_errors=True)
 
 
